@@ -33,6 +33,9 @@ function(suite_add_library name)
     EXPORT_FILE_NAME ${export_dir}/${name}Export.h)
   target_include_directories(${name} PUBLIC ${export_dir} ${ARG_INCLUDE_DIRS})
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions -Wl,--no-undefined)
+  # The library's calls to its own exported functions bind to them anyway,
+  # so the compiler may inline them too.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   if(ARG_LINK)
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
   endif()

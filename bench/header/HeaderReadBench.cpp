@@ -2,7 +2,10 @@
 // open, parse up to the pixel data, close. Ours through
 // DICOMFile::ReadFileNoImage, dcmtk's through
 // DcmFileFormat::loadFileUntilTag(PixelData), both over the files that both
-// read. After the table it prints both rates and their ratio.
+// read. After the table it prints both rates and their ratio, and the rate of
+// the system calls that any reader of these files makes (open, the status
+// that tells a file from a folder, one 16 KB read, close) with the ratio to
+// dcmtk that a reader spending no time of its own would reach.
 #include "CpuTimeReporter.h"
 #include "DICOMFile.h"
 #include "VeltaroLibrary.h"
@@ -12,6 +15,9 @@
 #include <dcmtk/oflog/oflog.h>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +43,21 @@ bool ReadDcmtk(const std::string& path)
         .loadFileUntilTag(path.c_str(), EXS_Unknown, EGL_noChange, DCM_MaxReadLength,
                           ERM_autoDetect, DCM_PixelData)
         .good();
+}
+
+// The system calls alone, as our file layer makes them for a header read.
+bool ReadSystemCallsOnly(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    static char block[0x4000];
+    const bool read = fstat(fd, &info) == 0 && ::read(fd, block, sizeof block) > 0;
+    close(fd);
+    return read;
 }
 
 // Every regular file of the corpus that both read, in a fixed order.
@@ -89,6 +110,9 @@ BENCHMARK(ReadCorpusHeaders<ReadOurs>)
     ->Name("CorpusHeaders/Veltaro")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadCorpusHeaders<ReadDcmtk>)->Name("CorpusHeaders/dcmtk")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCorpusHeaders<ReadSystemCallsOnly>)
+    ->Name("CorpusHeaders/SystemCalls")
+    ->Unit(benchmark::kMillisecond);
 
 void PrintSummary(const BenchTimes& times)
 {
@@ -100,6 +124,11 @@ void PrintSummary(const BenchTimes& times)
     std::printf("\nHeader reads of %.0f corpus files, CPU time\n", files);
     std::printf("  Veltaro %9.0f files/s  dcmtk %9.0f files/s  ratio %5.2f  (goal at least 10)\n",
                 files / ours, files / peer, peer / ours);
+    const double calls = GetBenchTime(times, "CorpusHeaders/SystemCalls");
+    if (calls > 0.0)
+        std::printf("  system calls alone %9.0f files/s: dcmtk / them %5.2f, Veltaro's time "
+                    "beyond them %.2f us a file\n",
+                    files / calls, peer / calls, (ours - calls) / files * 1e6);
 }
 
 } // namespace
