@@ -55,10 +55,11 @@ int32_t DecodeDifference(EntropyReader& reader, const HuffmanDecodeTable& table)
 // byte of an entry tells what it holds: the bits a code and its extra bits
 // take when both fit, with the difference in the high half; kCodeOnly plus
 // the code's length when only the code fits, with its category in the high
-// half (the extra bits are read from the window after it); 0 where the code
-// takes more (those go the long way). When the bits after a difference that
-// fits hold a second one that fits as well, the second byte is the bits
-// both take and bits 16 to 31 the second difference.
+// half (the extra bits are read from the window after it); kLongWay where
+// the code takes more. The second byte of an entry whose difference fits is
+// the bits to consume with it: when the bits after it hold a second
+// difference that fits as well, the bits both take, with the second
+// difference in bits 16 to 31; otherwise the low byte again.
 class DifferenceTable
 {
 public:
@@ -73,7 +74,8 @@ public:
         table.ForEachShortCode(kFastBits,
                                [this, &nFilled](int nLength, uint32_t nCode, int nCategory)
                                { nFilled = DoAddCode(nLength, nCode, nCategory); });
-        std::fill(m_entries.begin() + static_cast<ptrdiff_t>(nFilled), m_entries.end(), 0);
+        std::fill(m_entries.begin() + static_cast<ptrdiff_t>(nFilled), m_entries.end(),
+                  kLongWayEntry);
         for (uint64_t& nEntry : bPairs ? m_entries : std::span<uint64_t>())
         {
             DoAddSecond(nEntry, static_cast<uint32_t>(&nEntry - m_entries.data()));
@@ -91,7 +93,7 @@ public:
         }
         const uint64_t nEntry = m_entries[window.nBuffer >> (64 - kFastBits)];
         const int nLow = static_cast<int>(nEntry & 0xFF);
-        if (nLow != 0 && nLow <= kFastBits)
+        if (nLow <= kFastBits)
         {
             DoConsume(window, nLow);
             return GetHigh(nEntry);
@@ -99,11 +101,10 @@ public:
         return DecodeOther(reader, window, nEntry);
     }
 
-    // The next one or two differences into pOut, which has room for nRoom
-    // (at least 1) and one more that may be written over; how many.
-    __attribute__((always_inline)) size_t DecodeUpToTwo(EntropyReader& reader,
-                                                        EntropyReader::BitWindow& window,
-                                                        int32_t* pOut, size_t nRoom) const
+    // The next one or two differences into pOut, which has room for two;
+    // how many.
+    __attribute__((always_inline)) size_t
+    DecodeUpToTwo(EntropyReader& reader, EntropyReader::BitWindow& window, int32_t* pOut) const
     {
         if (window.nBits < kLongestDifference)
         {
@@ -111,27 +112,28 @@ public:
         }
         const uint64_t nEntry = m_entries[window.nBuffer >> (64 - kFastBits)];
         const int nLow = static_cast<int>(nEntry & 0xFF);
-        if (nLow != 0 && nLow <= kFastBits)
+        if (nLow <= kFastBits)
         {
-            const int nBoth = static_cast<int>((nEntry >> 8) & 0xFF);
-            const bool bTwo = nBoth != 0 && nRoom > 1;
+            const int nConsumed = static_cast<int>((nEntry >> 8) & 0xFF);
             pOut[0] = GetHigh(nEntry);
             pOut[1] = static_cast<int16_t>(nEntry >> 16);
-            DoConsume(window, bTwo ? nBoth : nLow);
-            return bTwo ? 2 : 1;
+            DoConsume(window, nConsumed);
+            return nConsumed != nLow ? 2 : 1;
         }
         pOut[0] = DecodeOther(reader, window, nEntry);
         return 1;
     }
 
-    // Whether a look-up nearly always gives two differences, which pays for
-    // a second pass over the line (codes are as likely as the share of the
-    // entries they fill).
-    bool IsPairing() const { return m_nPairEntries * 8 >= m_entries.size() * 7; }
+    // Whether a look-up often enough gives two differences to pay for a
+    // second pass over the line (codes are as likely as the share of the
+    // entries they fill). A table whose shortest code is far the most
+    // frequent, as in flat frames, fills fewer pair entries than it uses.
+    bool IsPairing() const { return m_nPairEntries * 8 >= m_entries.size() * 5; }
 
 private:
     static constexpr int kFastBits = 11;
     static constexpr int kCodeOnly = 32;
+    static constexpr int kLongWay = 0xFF;
     // A code of 16 bits and 16 extra bits.
     static constexpr int kLongestDifference = 32;
 
@@ -149,6 +151,13 @@ private:
                static_cast<uint32_t>(nLow);
     }
 
+    static uint64_t MakeDifferenceEntry(int32_t nDifference, int nUsed)
+    {
+        return MakeEntry(nDifference, nUsed << 8 | nUsed);
+    }
+
+    static constexpr uint64_t kLongWayEntry = kLongWay;
+
     // The "extend" step of the standard: extra bits below half the
     // category's range stand for negative differences.
     static int32_t Extend(uint32_t nExtra, int nCategory)
@@ -163,7 +172,7 @@ private:
     DecodeOther(EntropyReader& reader, EntropyReader::BitWindow& window, uint64_t nEntry) const
     {
         const int nLow = static_cast<int>(nEntry & 0xFF);
-        if (nLow > kCodeOnly)
+        if (nLow != kLongWay)
         {
             DoConsume(window, nLow - kCodeOnly);
             const int nCategory = GetHigh(nEntry);
@@ -186,7 +195,7 @@ private:
         if (nCategory > 15)
         {
             std::fill(m_entries.begin() + static_cast<ptrdiff_t>(nFirst),
-                      m_entries.begin() + static_cast<ptrdiff_t>(nEnd), 0);
+                      m_entries.begin() + static_cast<ptrdiff_t>(nEnd), kLongWayEntry);
         }
         else if (nUsed > kFastBits)
         {
@@ -201,7 +210,7 @@ private:
             {
                 std::fill_n(m_entries.begin() +
                                 ((nCode << nCategory | nExtra) << (kFastBits - nUsed)),
-                            nRun, MakeEntry(Extend(nExtra, nCategory), nUsed));
+                            nRun, MakeDifferenceEntry(Extend(nExtra, nCategory), nUsed));
             }
         }
         return nEnd;
@@ -214,18 +223,19 @@ private:
     void DoAddSecond(uint64_t& nEntry, uint32_t nIndex)
     {
         const int nUsed = static_cast<int>(nEntry & 0xFF);
-        if (nUsed == 0 || nUsed >= kFastBits)
+        if (nUsed >= kFastBits)
         {
             return;
         }
         const uint64_t nNext = m_entries[(nIndex << nUsed) & ((1u << kFastBits) - 1)];
         const int nNextUsed = static_cast<int>(nNext & 0xFF);
-        if (nNextUsed == 0 || nNextUsed > kFastBits - nUsed)
+        if (nNextUsed > kFastBits - nUsed)
         {
             return;
         }
         const auto nSecond = static_cast<uint16_t>(static_cast<int16_t>(GetHigh(nNext)));
-        nEntry |= uint64_t{nSecond} << 16 | static_cast<uint64_t>(nUsed + nNextUsed) << 8;
+        nEntry = (nEntry & ~uint64_t{0xFFFF00}) | uint64_t{nSecond} << 16 |
+                 static_cast<uint64_t>(nUsed + nNextUsed) << 8;
         ++m_nPairEntries;
     }
 
@@ -256,7 +266,7 @@ public:
 class ScanDecoder
 {
 public:
-    static constexpr size_t kPairingSamples = 32768;
+    static constexpr size_t kPairingSamples = 8192;
 
     ScanDecoder(const JpegHeaderReader& header, LineSink& sink)
         : m_header(header), m_scan(header.GetScan()), m_frame(header.GetFrame()), m_sink(sink),
@@ -280,8 +290,8 @@ public:
         }
         m_nRowsPerInterval = nInterval / m_nColumns;
         // Components coded with the same table share its look-up. Pairs of
-        // differences pay for the look-ups of what follows each entry only
-        // in a large scan.
+        // differences pay for the look-ups of what follows each entry from
+        // a scan of a few thousand samples on.
         const bool bPairs =
             m_scan.members.size() * size_t(m_nColumns) * size_t(m_frame.nRows) >= kPairingSamples;
         std::vector<const HuffmanDecodeTable*> sources;
@@ -300,8 +310,7 @@ public:
         m_bPairs = m_owned.size() == 1 && m_owned.front()->IsPairing();
         if (m_bPairs)
         {
-            // One more, which a pair of differences at the end may write.
-            m_differences.resize(size_t(m_nColumns) * m_components.size() + 1);
+            m_differences.resize(size_t(m_nColumns) * m_components.size());
         }
     }
 
@@ -405,13 +414,18 @@ private:
     void DecodeDifferences()
     {
         int32_t* pOut = m_differences.data();
-        const size_t nCount = m_differences.size() - 1;
+        const size_t nCount = m_differences.size();
         EntropyReader& reader = m_reader;
         EntropyReader::BitWindow window = reader.GetWindow();
         const DifferenceTable& table = *m_owned.front();
-        for (size_t k = 0; k < nCount;)
+        size_t k = 0;
+        while (k + 1 < nCount)
         {
-            k += table.DecodeUpToTwo(reader, window, pOut + k, nCount - k);
+            k += table.DecodeUpToTwo(reader, window, pOut + k);
+        }
+        if (k < nCount)
+        {
+            pOut[k] = table.Decode(reader, window);
         }
         reader.SetWindow(window);
     }
@@ -599,7 +613,16 @@ private:
     static void PutSamples(uint8_t* pOut, const uint16_t* pLine, size_t nFirst, size_t nStep,
                            size_t nLine, int nAl)
     {
-        // Samples side by side take a loop the compiler runs on vectors.
+        // Samples side by side take a loop the compiler runs on vectors, a
+        // much shorter one without a point transform.
+        if (nStep == 1 && nAl == 0)
+        {
+            for (size_t i = nFirst; i < nLine; ++i)
+            {
+                PutSample<kBytes>(pOut, i, pLine[i]);
+            }
+            return;
+        }
         if (nStep == 1)
         {
             for (size_t i = nFirst; i < nLine; ++i)

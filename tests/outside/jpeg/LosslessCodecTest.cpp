@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace
 {
@@ -76,6 +78,117 @@ TEST_P(LosslessPredictorTest, LargeSmoothFramesRoundTripAndTruncationIsRejected)
         EXPECT_THROW(LosslessDecoder::DoDecode(half), quorex::JpegFormatError);
     }
 }
+
+// A flat 12-bit frame with a step of one in about every twelfth sample:
+// nearly all differences are 0 or 1, of codes short enough that a look-up
+// often holds two of them.
+SampleImage MakeSparseImage(int nRows, int nColumns, int nComponents)
+{
+    SampleImage image;
+    image.nRows = nRows;
+    image.nColumns = nColumns;
+    image.nComponents = nComponents;
+    image.nPrecision = 12;
+    uint32_t nNoise = 11;
+    for (size_t i = 0; i < size_t(nRows) * size_t(nColumns) * size_t(nComponents); ++i)
+    {
+        nNoise = nNoise * 1664525u + 1013904223u;
+        image.samples.push_back(static_cast<uint16_t>(2000 + (nNoise >> 28 == 0 ? 1 : 0)));
+    }
+    return image;
+}
+
+// The stream of nTimes copies of image one under the other, each in a
+// restart interval of its own: every interval codes the same differences,
+// so the entropy-coded data of the image's own stream serves for each.
+std::vector<uint8_t> RepeatInRestartIntervals(const SampleImage& image, int nTimes)
+{
+    const std::vector<uint8_t> single = LosslessEncoder::DoEncode(image, 1);
+    const uint8_t kFrameMarker[] = {0xFF, quorex::marker::kSof3};
+    const uint8_t kScanMarker[] = {0xFF, quorex::marker::kSos};
+    const auto frame =
+        std::search(single.begin(), single.end(), std::begin(kFrameMarker), std::end(kFrameMarker));
+    const auto scan =
+        std::search(single.begin(), single.end(), std::begin(kScanMarker), std::end(kScanMarker));
+    const size_t nScan = static_cast<size_t>(scan - single.begin());
+    const size_t nData = nScan + 2 + (size_t{single[nScan + 2]} << 8 | single[nScan + 3]);
+    std::vector<uint8_t> stream(single.begin(), scan);
+    const size_t nRows = static_cast<size_t>(frame - single.begin()) + 5;
+    const int nAllRows = image.nRows * nTimes;
+    stream[nRows] = static_cast<uint8_t>(nAllRows >> 8);
+    stream[nRows + 1] = static_cast<uint8_t>(nAllRows);
+    const int nInterval = image.nRows * image.nColumns;
+    stream.insert(stream.end(),
+                  {0xFF, quorex::marker::kDri, 0, 4, static_cast<uint8_t>(nInterval >> 8),
+                   static_cast<uint8_t>(nInterval)});
+    stream.insert(stream.end(), scan, single.begin() + static_cast<ptrdiff_t>(nData));
+    for (int i = 0; i < nTimes; ++i)
+    {
+        if (i > 0)
+        {
+            stream.insert(stream.end(),
+                          {0xFF, static_cast<uint8_t>(quorex::marker::kRst0 + (i - 1) % 8)});
+        }
+        stream.insert(stream.end(), single.begin() + static_cast<ptrdiff_t>(nData),
+                      single.end() - 2);
+    }
+    stream.insert(stream.end(), {0xFF, quorex::marker::kEoi});
+    return stream;
+}
+
+struct SparseFrameCase
+{
+    const char* pName;
+    int nRows;
+    int nColumns;
+    int nComponents;
+    // Copies of the frame in restart intervals of their own; 1 for none.
+    int nIntervals;
+};
+
+// Frames of around 8000 samples and more, lines of an odd number of
+// samples, grey and interleaved colour, with and without restarts.
+const SparseFrameCase kSparseFrames[] = {
+    {"SmallGrey", 23, 31, 1, 1},    {"GreyOddLines", 101, 97, 1, 1}, {"RgbOddLines", 61, 45, 3, 1},
+    {"GreyRestarts", 20, 97, 1, 6}, {"RgbRestarts", 13, 67, 3, 5},   {"LargeRgb", 150, 129, 3, 1},
+};
+
+void PrintTo(const SparseFrameCase& c, std::ostream* pOut)
+{
+    *pOut << c.pName;
+}
+
+class LosslessSparseFrameTest : public ::testing::TestWithParam<SparseFrameCase>
+{
+};
+
+TEST_P(LosslessSparseFrameTest, DecodesToTheImageAndRejectsTruncation)
+{
+    const SparseFrameCase& c = GetParam();
+    const SampleImage block = MakeSparseImage(c.nRows, c.nColumns, c.nComponents);
+    SampleImage image = block;
+    for (int i = 1; i < c.nIntervals; ++i)
+    {
+        image.samples.insert(image.samples.end(), block.samples.begin(), block.samples.end());
+    }
+    image.nRows = c.nRows * c.nIntervals;
+    const std::vector<uint8_t> stream = c.nIntervals > 1
+                                            ? RepeatInRestartIntervals(block, c.nIntervals)
+                                            : LosslessEncoder::DoEncode(image, 1);
+    const SampleImage decoded = LosslessDecoder::DoDecode(quorex::ByteSpan(stream));
+    EXPECT_EQ(decoded.nRows, image.nRows);
+    EXPECT_EQ(decoded.samples, image.samples);
+    for (const size_t nKept : {stream.size() / 2, stream.size() - 3})
+    {
+        EXPECT_THROW(LosslessDecoder::DoDecode(quorex::ByteSpan(stream.data(), nKept)),
+                     quorex::JpegFormatError)
+            << nKept << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LosslessSparseFrameTest, ::testing::ValuesIn(kSparseFrames),
+                         [](const ::testing::TestParamInfo<SparseFrameCase>& info)
+                         { return std::string(info.param.pName); });
 
 TEST(LosslessCodecTest, ChosenPredictorCodesNoLargerThanAnyOther)
 {
