@@ -585,6 +585,43 @@ INSTANTIATE_TEST_SUITE_P(Sides, MainFrameDockingTest,
                                          ToolBarSide{AFX_IDW_DOCKBAR_RIGHT, true},
                                          ToolBarSide{AFX_IDW_DOCKBAR_BOTTOM, false}));
 
+// The pixels of the open button that are neither its face nor white: its
+// icon, as the frame's picture holds it.
+int CountIconPixels(CToolBar& toolBar)
+{
+    WindowPicture picture;
+    EXPECT_TRUE(UserGetWindowPicture(toolBar.m_hWnd, true, picture));
+    CRect rcButton;
+    toolBar.GetItemRect(toolBar.CommandToIndex(ID_FILE_OPEN), &rcButton);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    int nCount = 0;
+    for (int y = rcButton.top; y < rcButton.bottom; ++y)
+    {
+        for (int x = rcButton.left; x < rcButton.right; ++x)
+        {
+            const std::uint32_t p = picture.GetPixel(x, y);
+            const COLORREF color = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            nCount += color != face && color != RGB(255, 255, 255) ? 1 : 0;
+        }
+    }
+    return nCount;
+}
+
+TEST_F(MainFrameTest, TheToolBarButtonsStayDrawnWhenTheWholeFrameRepaints)
+{
+    CToolBar& toolBar = m_pFrame->GetToolBar();
+    const int nShown = CountIconPixels(toolBar);
+    EXPECT_GT(nShown, 20);
+    // The program repaints all of its frame once it is shown; the frame
+    // paints over its dock bar's toolbar, which the dock bar keeps clear of.
+    m_pFrame->Invalidate(TRUE);
+    Idle();
+    if (std::getenv("SUITE_KEEP_PICTURES") != nullptr)
+        SaveWindowPicture(m_pFrame->m_hWnd,
+                          (testing::TempDir() + "pelivo-frame-repainted.bmp").c_str());
+    EXPECT_EQ(CountIconPixels(toolBar), nShown);
+}
+
 TEST_F(MainFrameTest, TheToolBarStartsDockedAtTheTopAndFloatsInItsOwnWindow)
 {
     CToolBar& toolBar = m_pFrame->GetToolBar();

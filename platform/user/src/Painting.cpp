@@ -80,6 +80,11 @@ void InvalidateChild(WindowData& child, const Region& parentArea, UINT flags)
     UINT childFlags = flags & ~RDW_UPDATENOW;
     if ((flags & RDW_INVALIDATE) && bHasFrame)
         childFlags |= RDW_FRAME;
+    // The parent paints over this child and the child's own children alike,
+    // so all of them repaint what it covers, whether or not the child
+    // clips its children.
+    if (flags & RDW_INVALIDATE)
+        childFlags |= RDW_ALLCHILDREN;
     RedrawWindowArea(child, &childArea, childFlags);
 }
 

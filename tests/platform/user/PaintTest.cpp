@@ -1,7 +1,11 @@
 // Painting: validation, live client-DC drawing, erasing, synchronous
-// updates, locked drawing, window scroll bars, WM_PAINT with a DC and the
-// clipping of children and siblings.
+// updates, locked drawing, window scroll bars, WM_PAINT with a DC, the
+// clipping of children and siblings and the repainting of what a parent
+// paints over.
 #include "UserTestSupport.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -300,6 +304,27 @@ TEST_F(PaintTest, ClipChildrenKeepsAParentOffItsChildrenAndClipSiblingsOffTheOne
                   bClip ? SurfacePixel(kBlue) : SurfacePixel(RGB(255, 255, 0)));
         DestroyWindow(hTop);
     }
+}
+
+TEST_F(PaintTest, AParentPaintingOverItsChildrenHasTheirChildrenRepaintToo)
+{
+    const HWND hTop = CreateTopLevel(kTopRect);
+    const HWND hPanel =
+        CreateTestWindow(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, hTop, RECT{10, 10, 150, 100});
+    const HWND hButton = CreateTestWindow(WS_CHILD | WS_VISIBLE, hPanel, RECT{20, 20, 60, 60});
+    SetHandler(hTop, PaintWith(kRed));
+    SetHandler(hPanel, PaintWith(RGB(0, 255, 0)));
+    SetHandler(hButton, PaintWith(kBlue));
+    m_harness.PumpPending();
+    ASSERT_EQ(ClientPicture(hTop).GetPixel(40, 40), SurfacePixel(kBlue));
+    InvalidateRect(hTop, nullptr, TRUE);
+    m_harness.PumpPending();
+    const WindowPicture picture = ClientPicture(hTop);
+    if (std::getenv("SUITE_KEEP_PICTURES") != nullptr)
+        SaveWindowPicture(hTop, (testing::TempDir() + "paint-over-children.bmp").c_str());
+    EXPECT_EQ(picture.GetPixel(200, 150), SurfacePixel(kRed));
+    EXPECT_EQ(picture.GetPixel(15, 15), SurfacePixel(RGB(0, 255, 0)));
+    EXPECT_EQ(picture.GetPixel(40, 40), SurfacePixel(kBlue));
 }
 
 TEST_F(PaintTest, ChildDrawingStaysInsideItsParentsClientArea)
