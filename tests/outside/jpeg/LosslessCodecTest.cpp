@@ -25,6 +25,17 @@ SampleImage MakeSampleImage(int nRows, int nColumns, int nBits)
     return quorex::FromLayout(raw.data(), nRows, nColumns, quorex::enSampleLayout::Grey16);
 }
 
+// The geometry of a frame whose samples the caller appends.
+SampleImage MakeEmptyImage(int nRows, int nColumns, int nComponents, int nPrecision)
+{
+    SampleImage image;
+    image.nRows = nRows;
+    image.nColumns = nColumns;
+    image.nComponents = nComponents;
+    image.nPrecision = nPrecision;
+    return image;
+}
+
 class LosslessPredictorTest : public ::testing::TestWithParam<int>
 {
 };
@@ -48,11 +59,7 @@ INSTANTIATE_TEST_SUITE_P(SelectionValues, LosslessPredictorTest, ::testing::Rang
 // two of them from one look-up of its table.
 SampleImage MakeSmoothImage(int nSide, int nComponents)
 {
-    SampleImage image;
-    image.nRows = nSide;
-    image.nColumns = nSide;
-    image.nComponents = nComponents;
-    image.nPrecision = 8;
+    SampleImage image = MakeEmptyImage(nSide, nSide, nComponents, 8);
     uint32_t nNoise = 7;
     for (int y = 0; y < nSide; ++y)
     {
@@ -84,11 +91,7 @@ TEST_P(LosslessPredictorTest, LargeSmoothFramesRoundTripAndTruncationIsRejected)
 // often holds two of them.
 SampleImage MakeSparseImage(int nRows, int nColumns, int nComponents)
 {
-    SampleImage image;
-    image.nRows = nRows;
-    image.nColumns = nColumns;
-    image.nComponents = nComponents;
-    image.nPrecision = 12;
+    SampleImage image = MakeEmptyImage(nRows, nColumns, nComponents, 12);
     uint32_t nNoise = 11;
     for (size_t i = 0; i < size_t(nRows) * size_t(nColumns) * size_t(nComponents); ++i)
     {
