@@ -486,9 +486,10 @@ BOOL CGalleryWindow::CreateLibraryControls()
     auto pad = std::make_unique<CImagePad>();
     pad->Create(kChild | WS_BORDER, CRect(676, 456, 982, 590), this, 3017);
     pad->SetOwnership(TRUE, FALSE);
-    pad->InsertItem(MakePicture(64, 48, RGB(255, 0, 0), RGB(255, 255, 0)), nullptr, 1, "Red");
-    pad->InsertItem(MakePicture(64, 48, RGB(0, 160, 0), RGB(0, 255, 255)), nullptr, 2, "Green");
-    pad->InsertItem(MakePicture(64, 48, RGB(0, 0, 200), RGB(255, 0, 255)), nullptr, 3, "Blue");
+    // The pad's label is a small box of a fixed width: an item number fits.
+    pad->InsertItem(MakePicture(64, 48, RGB(255, 0, 0), RGB(255, 255, 0)), nullptr, 1, "1");
+    pad->InsertItem(MakePicture(64, 48, RGB(0, 160, 0), RGB(0, 255, 255)), nullptr, 2, "2");
+    pad->InsertItem(MakePicture(64, 48, RGB(0, 0, 200), RGB(255, 0, 255)), nullptr, 3, "3");
     pad->SetFixLayout(1, 3);
     pad->SetCurSel(1);
     Add(std::move(pad), "image pad");
