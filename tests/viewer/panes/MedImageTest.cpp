@@ -1234,3 +1234,37 @@ TEST_F(MedImageTest, AMaskShowsThePixelsUnderItThroughAWindowOfItsOwn)
     EXPECT_EQ(m_pPane->GetBeforeButtonDownEvent(0).GetCount(), 0) << "it lets the pane go";
     EXPECT_EQ(m_pPane->GetImageChangedEvent().GetCount(), 0);
 }
+
+// Auto puts the estimated window back after a preset moved it, whether the
+// automatic table was still current or another table was chosen between.
+TEST_F(MedImageTest, AutoWindowLevelAgainAfterAPresetShowsTheEstimate)
+{
+    // The ankle CT holds a window of its own beside the automatic one.
+    MedImage* view = m_pPane;
+    view->DetachShow();
+    m_Show = CorpusShow("octave-dicom/CT-MONO2-16-ankle.dcm");
+    auto& show = m_Show;
+    ASSERT_TRUE(view->AttachShow(show.get()));
+    view->BuildOverlayText();
+    const MetaImage* image = show->GetMetaImage();
+    ASSERT_TRUE(view->AutoWindowLevel());
+    const int width = image->GetWindowWidth();
+    const int center = image->GetWindowCenter();
+    ASSERT_NE(width, 1500);
+    const WindowPicture automatic = Paint(view);
+
+    view->SetWindowLevel(1500, 300);
+    ASSERT_NE(Paint(view).pixels, automatic.pixels);
+    ASSERT_TRUE(view->AutoWindowLevel());
+    EXPECT_EQ(image->GetWindowWidth(), width);
+    EXPECT_EQ(image->GetWindowCenter(), center);
+    EXPECT_EQ(std::string(view->GetSpecialLabel(CViewPort::enWindowLevelLabel)->GetText()),
+              "W:" + std::to_string(width) + " L:" + std::to_string(center));
+    EXPECT_EQ(Paint(view).pixels, automatic.pixels);
+
+    view->SetWindowLevel(1500, 300);
+    ASSERT_TRUE(view->SelectLUT(0));
+    ASSERT_TRUE(view->AutoWindowLevel());
+    EXPECT_EQ(image->GetWindowWidth(), width);
+    EXPECT_EQ(Paint(view).pixels, automatic.pixels);
+}

@@ -276,8 +276,9 @@ public:
     // Adds the table unless an equal one is there; false without a
     // metaimage or when refused.
     bool AddLUT(DicomLookupTable* table);
-    // The automatic window of the samples, computed and added the first
-    // time it is asked for; null for colour images or without pixels.
+    // The automatic window of the samples, added the first time it is
+    // asked for and put back to its estimate each later time; null for
+    // colour images or without pixels.
     DicomLookupTable* GetAutomaticWindow();
     // Zoom, pan, invert and the display modes go to the other image, and
     // this image's window: an image without tables of its own first gets a
@@ -381,6 +382,9 @@ protected:
     // The automatic window of the samples, added to the tables; null when
     // none could be made (or an equal table is there).
     DicomLookupTable* AddAutomaticWindow(float intercept, float slope);
+    // A new table of the automatic window of the samples (caller owns);
+    // null when none could be made.
+    DicomLookupTable* MakeAutomaticWindow(float intercept, float slope) const;
 
     // Orientation.
     void AppendHVR(char letter);

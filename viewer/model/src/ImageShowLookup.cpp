@@ -287,22 +287,36 @@ DicomLookupTable* ImageShow::AddWindowOfVOI(MetaImage& image) const
 
 DicomLookupTable* ImageShow::GetAutomaticWindow()
 {
-    if (DicomLookupTable* found = m_MetaImage->GetLUTs().FindByType(DicomLookupTable::enAutoWindow))
-    {
-        return found;
-    }
+    DicomLookupTable* held = m_MetaImage->GetLUTs().FindByType(DicomLookupTable::enAutoWindow);
     const DICOMImage* set = m_Holder.GetDicomFile();
     if (set == nullptr || !HasGreyPixels())
     {
-        return nullptr;
+        return held;
     }
     float intercept = 0.0f;
     float slope = 1.0f;
     ReadTableRescale(*set, intercept, slope);
-    return AddAutomaticWindow(intercept, slope);
+    if (held == nullptr)
+    {
+        return AddAutomaticWindow(intercept, slope);
+    }
+    // Windows set while the automatic table was current moved it in place:
+    // asking for it again puts its estimate back.
+    const std::unique_ptr<DicomLookupTable> estimate(MakeAutomaticWindow(intercept, slope));
+    if (estimate != nullptr)
+    {
+        held->CopyFrom(*estimate);
+    }
+    return held;
 }
 
 DicomLookupTable* ImageShow::AddAutomaticWindow(float intercept, float slope)
+{
+    DicomLookupTable* automatic = MakeAutomaticWindow(intercept, slope);
+    return m_MetaImage->GetLUTs().Add(automatic) ? automatic : nullptr;
+}
+
+DicomLookupTable* ImageShow::MakeAutomaticWindow(float intercept, float slope) const
 {
     const MetaMatrix& matrix = *m_MetaImage->GetMatrix();
     int width = 0;
@@ -324,12 +338,11 @@ DicomLookupTable* ImageShow::AddAutomaticWindow(float intercept, float slope)
         description.Format("Auto, W:%d, L:%d", valueWidth, valueCenter);
         automatic->SetDescription(description);
     }
-    if (automatic == nullptr)
+    if (automatic != nullptr)
     {
-        return nullptr;
+        automatic->AddType(DicomLookupTable::enOwnerMark | DicomLookupTable::enAutoWindow);
     }
-    automatic->AddType(DicomLookupTable::enOwnerMark | DicomLookupTable::enAutoWindow);
-    return m_MetaImage->GetLUTs().Add(automatic) ? automatic : nullptr;
+    return automatic;
 }
 
 void ImageShow::SetWindowLevel(int width, int center)

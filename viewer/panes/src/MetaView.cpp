@@ -598,7 +598,13 @@ bool MetaView::AutoWindowLevel()
             "Leave MetaView::AutoWindowLevel, cannot find LUT to do AutoWindowLevel");
         return false;
     }
-    ApplyLookupTable(table);
+    if (!ApplyLookupTable(table))
+    {
+        // It was current already, its window just put back: the field of
+        // view drops its copy of the moved one.
+        UpdateZoomText();
+        RedrawImage();
+    }
     OnWindowLevelEnd();
     return true;
 }
