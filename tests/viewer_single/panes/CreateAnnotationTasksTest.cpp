@@ -203,6 +203,48 @@ TEST_F(CreateAnnotationTasksTest, ASmallEllipseAtZoomOneIsKept)
     EXPECT_EQ(Count(), 0) << "2 pixels wide is too small";
 }
 
+TEST_F(CreateAnnotationTasksTest, ARegionDrawnPastTheImageMeasuresTheImageOnly)
+{
+    // At zoom 1 in the middle, the image fills half the pane, with bare pane
+    // around it.
+    m_pane->SetZoom(1.0);
+    m_pane->SetPan(Columns / 2, Rows / 2);
+    Paint(m_pane);
+    CRect image;
+    m_pane->GetImageScreenRect(&image);
+    ASSERT_GT(image.left, 40);
+    ASSERT_LT(image.right, 2 * Columns - 40);
+    CreateRectangleTask rectangle(0, m_pane);
+    EXPECT_EQ(
+        Drag(rectangle, {image.left - 30, image.top + 10}, {}, {image.left + 40, image.top + 50}),
+        1);
+    ASSERT_EQ(Count(), 1);
+    const RECT& bounds = Last()->GetBounds();
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.top, 10);
+    EXPECT_EQ(bounds.right, 40);
+    EXPECT_EQ(bounds.bottom, 50);
+    const RoiStatistics* statistics = static_cast<ORoiMeasure*>(Last())->GetStatistics();
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->count, 40.0 * 40.0);
+    EXPECT_DOUBLE_EQ(statistics->area, 40 * 40 * 0.5 * 0.5);
+    Picture(m_pane, "PelivoMade_rectangle past the image");
+
+    m_show->ClearAnnotations();
+    CreateEllipseTask ellipse(0, m_pane);
+    EXPECT_EQ(Drag(ellipse, {image.right - 40, image.bottom - 20}, {},
+                   {image.right + 30, image.bottom + 30}),
+              1);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Last()->GetBounds().right, Columns);
+    EXPECT_EQ(Last()->GetBounds().bottom, Rows);
+
+    m_show->ClearAnnotations();
+    EXPECT_EQ(Drag(rectangle, {image.right + 5, image.top}, {}, {image.right + 35, image.top + 40}),
+              1);
+    EXPECT_EQ(Count(), 0) << "a box wholly beside the image holds no pixel";
+}
+
 TEST_F(CreateAnnotationTasksTest, AToolOnAnEmptyPaneDoesNothing)
 {
     m_pane->DetachShow();

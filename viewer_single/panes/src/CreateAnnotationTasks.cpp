@@ -139,9 +139,17 @@ bool CreateRegionTask::IsLargeEnough(const RECT& rect)
     return width != 0 && height != 0 && 2 * width > 5;
 }
 
+// A region measures image pixels only: the box stops where the image does,
+// as an edit keeps a region on the image, so that no pixel outside counts in
+// its statistics and area.
 CRect CreateRegionTask::BoxTo(POINT end, POINT start) const
 {
-    return BoxOf(start, end, (m_nModifiers & m_nSquareFlag) != 0);
+    const CRect box = BoxOf(start, end, (m_nModifiers & m_nSquareFlag) != 0);
+    CRect image;
+    Pane()->GetImageScreenRect(&image);
+    CRect onImage;
+    onImage.IntersectRect(&box, &image);
+    return onImage;
 }
 
 void CreateRegionTask::OnBegin(int x, int y)
