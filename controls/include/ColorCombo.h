@@ -52,6 +52,9 @@ protected:
     CString m_strSelectedName;
 
 private:
+    // A colour's name in rect, in the control's font.
+    void DrawName(CDC* pDC, CRect rect, const CString& text);
+
     // Between PreCreateWindow and WM_CREATE the list cannot take items yet.
     bool m_bCreating = false;
 

@@ -54,8 +54,9 @@ void CColorCombo::InitializeColors()
 
 void CColorCombo::FitItemHeight()
 {
-    // A name is drawn two pixels below the item's top; the items and the
-    // selection field are made tall enough for it.
+    // A name is drawn in the control's font in the middle of its item; the
+    // items and the selection field are made tall enough for it and two
+    // pixels above and below.
     CClientDC dc(this);
     CFont* pFont = GetFont();
     CFont* pOldFont = pFont != nullptr ? dc.SelectObject(pFont) : nullptr;
@@ -161,7 +162,20 @@ void CColorCombo::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CString text;
     GetLBText(int(lpDrawItemStruct->itemID), text);
     pDC->SetBkMode(TRANSPARENT);
-    pDC->TextOut(item.left + nSwatch + 4, item.top + 2, text);
+    DrawName(pDC, CRect(item.left + nSwatch + 4, item.top, item.right, item.bottom), text);
     pDC->FillSolidRect(&swatch, crSwatch);
     pDC->FrameRect(&swatch, CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+}
+
+// The DC the list hands over holds a font of its own, which can be taller
+// than the control's font the selection field was sized for: the name is
+// drawn in the control's font, centred, so it fits whatever the field's
+// height.
+void CColorCombo::DrawName(CDC* pDC, CRect rect, const CString& text)
+{
+    CFont* pFont = GetFont();
+    CFont* pOldFont = pFont != nullptr ? pDC->SelectObject(pFont) : nullptr;
+    pDC->DrawText(text, &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (pOldFont != nullptr)
+        pDC->SelectObject(pOldFont);
 }

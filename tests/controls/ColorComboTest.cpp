@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 class ColorComboTest : public ::testing::Test
@@ -106,5 +109,78 @@ TEST_F(ColorComboTest, DrawsASwatchBesideTheName)
         for (int x = 64; x < 100; ++x)
             bText = bText || pixels.At(x, y) == text;
     EXPECT_TRUE(bText);
+}
+
+// The rows between which a colour shows in rect; {0, 0} when it does not.
+std::pair<int, int> InkRows(const CClientPixels& pixels, const CRect& rect, COLORREF ink)
+{
+    int nTop = rect.bottom;
+    int nBottom = rect.top - 1;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (pixels.At(x, y) == ink)
+            {
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+    return nTop <= nBottom ? std::pair{nTop, nBottom + 1} : std::pair{0, 0};
+}
+
+// The state bit of the selection field's item.
+constexpr UINT kSelectionField = 0x1000;
+
+// Keeps the rectangle the selection field is drawn in.
+class CFieldCombo : public CColorCombo
+{
+public:
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
+    {
+        if (lpDrawItemStruct->itemState & kSelectionField)
+            m_rcField = lpDrawItemStruct->rcItem;
+        CColorCombo::DrawItem(lpDrawItemStruct);
+    }
+
+    CRect m_rcField;
+};
+
+TEST(ColorComboFontTest, TheSelectedNameFitsTheFieldOfASmallerFont)
+{
+    CFailOnBlockHarness harness;
+    CTestParent host{CRect(0, 0, 240, 200)};
+    CFieldCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 170, 180),
+                             &host, 3001));
+    // A dialog's font, given after the control is made, as a dialog gives it.
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, "DejaVu Sans"));
+    combo.SetFont(&font, FALSE);
+    combo.SetSelectedColorName("Purple");
+    combo.Invalidate();
+    host.UpdateWindow();
+    harness.PumpPending();
+    DumpPicture(combo.GetSafeHwnd(), "colorcombo-small-font");
+    ASSERT_FALSE(combo.m_rcField.IsRectEmpty());
+    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    CRect name = combo.m_rcField;
+    name.left += name.Width() / 2 + 2;
+    const auto [nTop, nBottom] = InkRows(CClientPixels(combo.GetSafeHwnd()), name, ink);
+    ASSERT_LT(nTop, nBottom);
+
+    // The same name drawn by the control where nothing cuts it.
+    const int nItem = combo.GetCurSel();
+    CRect tall(0, 100, combo.m_rcField.Width(), 160);
+    {
+        CClientDC dc(&host);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_COMBOBOX;
+        draw.itemID = UINT(nItem);
+        draw.hDC = dc.GetSafeHdc();
+        draw.rcItem = tall;
+        draw.itemData = combo.GetItemData(nItem);
+        combo.DrawItem(&draw);
+    }
+    tall.left += tall.Width() / 2 + 2;
+    const auto [nWholeTop, nWholeBottom] = InkRows(CClientPixels(host.GetSafeHwnd()), tall, ink);
+    EXPECT_EQ(nBottom - nTop, nWholeBottom - nWholeTop) << "the name is cut in the field";
 }
 } // namespace
