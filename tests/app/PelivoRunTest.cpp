@@ -211,6 +211,39 @@ TEST_F(PelivoRunTest, PresetsSetTheWindowOfACT)
     EXPECT_FALSE(IsMenuEnabled(ID_WWWL_BONE));
 }
 
+// Auto shows the automatic window in the read-out and in the magnified
+// picture, also after a preset moved it.
+TEST_F(PelivoRunTest, AutoShowsTheAutomaticWindowAlsoAfterAPreset)
+{
+    m_app.OpenPath(kCT.c_str());
+    const auto picture = [this]
+    {
+        Pane()->Invalidate(FALSE);
+        Idle();
+        WindowPicture shown;
+        EXPECT_TRUE(UserGetWindowPicture(Pane()->m_hWnd, true, shown));
+        return shown;
+    };
+    Command(ID_ZOOM_IN);
+    const WindowPicture magnified = picture();
+    Command(ID_WWWL_AUTO);
+    const int nWidth = Width();
+    const int nCenter = Center();
+    const WindowPicture automatic = picture();
+    KeepPicture(Pane()->m_hWnd, "auto_first");
+    EXPECT_NE(automatic.pixels, magnified.pixels);
+    // The same window set again draws the picture afresh.
+    m_pView->SetWindowLevel(nWidth, nCenter);
+    EXPECT_EQ(picture().pixels, automatic.pixels);
+    Command(ID_WWWL_BONE);
+    ASSERT_NE(Width(), nWidth);
+    Command(ID_WWWL_AUTO);
+    EXPECT_EQ(Width(), nWidth);
+    EXPECT_EQ(Center(), nCenter);
+    EXPECT_EQ(picture().pixels, automatic.pixels);
+    KeepPicture(Pane()->m_hWnd, "auto_again");
+}
+
 TEST_F(PelivoRunTest, LayoutScopeAndToolCommandsChangeTheViewerWindow)
 {
     m_app.OpenPath(kCT.c_str());

@@ -1235,23 +1235,29 @@ TEST_F(MedImageTest, AMaskShowsThePixelsUnderItThroughAWindowOfItsOwn)
     EXPECT_EQ(m_pPane->GetImageChangedEvent().GetCount(), 0);
 }
 
-// Auto puts the estimated window back after a preset moved it, whether the
-// automatic table was still current or another table was chosen between.
-TEST_F(MedImageTest, AutoWindowLevelAgainAfterAPresetShowsTheEstimate)
+// Auto shows the automatic window, also in a magnified field of view, and
+// puts it back after a preset moved it, whether the automatic table was
+// still current or another table was chosen between.
+TEST_F(MedImageTest, AutoWindowLevelShowsTheEstimateAlsoAfterAPreset)
 {
     // The ankle CT holds a window of its own beside the automatic one.
     MedImage* view = m_pPane;
     view->DetachShow();
     m_Show = CorpusShow("octave-dicom/CT-MONO2-16-ankle.dcm");
-    auto& show = m_Show;
-    ASSERT_TRUE(view->AttachShow(show.get()));
+    ASSERT_TRUE(view->AttachShow(m_Show.get()));
     view->BuildOverlayText();
-    const MetaImage* image = show->GetMetaImage();
+    view->SetZoom(1.5);
+    const WindowPicture loaded = Paint(view);
+    const MetaImage* image = m_Show->GetMetaImage();
     ASSERT_TRUE(view->AutoWindowLevel());
     const int width = image->GetWindowWidth();
     const int center = image->GetWindowCenter();
     ASSERT_NE(width, 1500);
     const WindowPicture automatic = Paint(view);
+    EXPECT_NE(automatic.pixels, loaded.pixels);
+    // The same window set again draws the picture afresh.
+    view->SetWindowLevel(width, center);
+    EXPECT_EQ(Paint(view).pixels, automatic.pixels);
 
     view->SetWindowLevel(1500, 300);
     ASSERT_NE(Paint(view).pixels, automatic.pixels);

@@ -598,13 +598,12 @@ bool MetaView::AutoWindowLevel()
             "Leave MetaView::AutoWindowLevel, cannot find LUT to do AutoWindowLevel");
         return false;
     }
-    if (!ApplyLookupTable(table))
-    {
-        // It was current already, its window just put back: the field of
-        // view drops its copy of the moved one.
-        UpdateZoomText();
-        RedrawImage();
-    }
+    // The field of view maps through its own copy of the tables, made when
+    // it was cut: the copy may lack the automatic table, added just now, or
+    // hold it at the window a preset moved it to. It is cut again.
+    ApplyLookupTable(table);
+    UpdateZoomText();
+    RedrawImage();
     OnWindowLevelEnd();
     return true;
 }
