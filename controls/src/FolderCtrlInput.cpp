@@ -3,6 +3,11 @@
 
 namespace
 {
+// While a bar or a button is hot, the pointer is looked for this often: the
+// control hears of no move once it has left for another window.
+constexpr UINT_PTR kHoverTimer = 1;
+constexpr UINT kHoverInterval = 250;
+
 bool IsEscape(const MSG& msg)
 {
     return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE;
@@ -20,6 +25,26 @@ void CFolderCtrl::OnMouseMove(UINT nFlags, CPoint point)
     const int nHit = HitTestEx(point, &nFolder);
     HighlightFolder(nHit != FCHT_NOWHERE ? nFolder : -1);
     HighlightDropDown(nHit == FCHT_DROPDOWN ? nFolder : -1);
+    if (m_nHotFolder >= 0 || m_nHotDropDown >= 0)
+        SetTimer(kHoverTimer, kHoverInterval, nullptr);
+}
+
+// The pointer gone to another window (the selected folder's child among
+// them) takes the hot look off the bar and its button.
+void CFolderCtrl::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kHoverTimer)
+    {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    CPoint point;
+    ::GetCursorPos(&point);
+    if (::WindowFromPoint(point) == m_hWnd)
+        return;
+    HighlightFolder(-1);
+    HighlightDropDown(-1);
+    KillTimer(kHoverTimer);
 }
 
 void CFolderCtrl::OnLButtonDown(UINT nFlags, CPoint point)

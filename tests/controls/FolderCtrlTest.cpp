@@ -353,6 +353,27 @@ TEST_F(FolderCtrlTest, TheBarUnderThePointerIsMarkedHot)
     EXPECT_NE(GetCursor(), hCursor);
 }
 
+TEST_F(FolderCtrlTest, TheHotLookGoesWhenThePointerLeavesForAnotherWindow)
+{
+    Make(3, FC_DEFAULT | FC_DROPDOWN);
+    const CRect bar = m_folder.GetFolderBarRect(1);
+    const CRect button = m_folder.GetDropDownRect(1);
+    m_harness.MouseMove(OnDropDown(1));
+    m_harness.PumpPending();
+    WindowPicture picture = ClientPictureOf(m_folder.m_hWnd);
+    ASSERT_EQ(ColourAt(picture, button.left + 13, button.top + 10), RGB(255, 255, 255));
+    ASSERT_EQ(ColourAt(picture, 20, bar.bottom - 1), GetSysColor(COLOR_3DDKSHADOW));
+    // Onto the parent beside the control, which hears of no move there.
+    m_harness.MouseMove(CUiHarness::ScreenPoint(m_parent.m_hWnd, 250, 350));
+    m_harness.PumpPending();
+    m_harness.AdvanceClock(300);
+    m_harness.PumpPending();
+    picture = ClientPictureOf(m_folder.m_hWnd);
+    DumpPicture(m_folder.m_hWnd, "folder-bar-left");
+    EXPECT_NE(ColourAt(picture, button.left + 13, button.top + 10), RGB(255, 255, 255));
+    EXPECT_EQ(ColourAt(picture, 20, bar.bottom - 1), GetSysColor(COLOR_BACKGROUND));
+}
+
 TEST_F(FolderCtrlTest, RemovingAFolderKeepsTheSelectionAndTellsOnce)
 {
     struct Case
