@@ -1,7 +1,8 @@
 // Cine over the single-view window's view: attached to the window, played
 // down, up and to and fro by a host's loop on the replaceable clock, each
 // frame labelled as the frame it shows; the view closing what it plays ends
-// it without a word to the view; no new layout while it plays.
+// it without a word to the view; no new layout while it plays; a resized
+// pane has its frames fitted as it fits its own image.
 #include "PelivoWindowTestSupport.h"
 
 #include "../../viewer/window/CineHostLoop.h"
@@ -10,6 +11,7 @@
 #include "CineImage.h"
 #include "ViewLabel.h"
 
+#include "UserRawInput.h"
 #include "WinWindow.h"
 
 #include <functional>
@@ -90,6 +92,24 @@ protected:
     {
         return PlayCineLoop(m_harness, cine, milliseconds, interval,
                             [](const ImageShow* show) { return InstanceOf(show); });
+    }
+
+    // Whether a pixel of the picture's area is a light grey, as label text
+    // is and none of the test images' pixels (their greys stay below 64).
+    static bool HasLabelText(const WindowPicture& picture, const CRect& area)
+    {
+        for (int y = area.top; y < area.bottom; ++y)
+        {
+            for (int x = area.left; x < area.right; ++x)
+            {
+                const std::uint32_t pixel = picture.GetPixel(x, y);
+                if ((pixel & 0x808080) == 0x808080)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // Whether a list of the pane holds a label of the text.
@@ -178,6 +198,50 @@ TEST_F(PelivoCineTest, EachFrameIsLabelledAsTheFrameItShows)
     EXPECT_FALSE(cine.GetCineWindow()->AreOverlaysShown());
     EXPECT_FALSE(cine.GetCineWindow()->IsRulerShown());
     EXPECT_TRUE(cine.GetCineWindow()->IsEmpty()) << "the cine pane holds no image";
+}
+
+// The window resized while cine plays: the cine pane covers the pane again,
+// takes its new fit and pan, and its frames keep their labels in sight.
+TEST_F(PelivoCineTest, AResizedPaneFitsTheFramesAsItsImage)
+{
+    CineControl cine;
+    StartOn(3, cine);
+    ASSERT_TRUE(cine.Next());
+    MedImage* pane = cine.GetPane();
+    CineImage* window = cine.GetCineWindow();
+    const double wideZoom = window->GetZoom();
+
+    m_pWindow->MoveWindow(0, 0, 300, 500);
+    m_harness.PumpPending();
+    CRect paneArea;
+    CRect cineArea;
+    pane->GetClientRect(&paneArea);
+    window->GetClientRect(&cineArea);
+    EXPECT_EQ(cineArea, paneArea);
+    EXPECT_LT(pane->GetZoom(), wideZoom) << "the pane fits its image in its narrower area";
+    EXPECT_DOUBLE_EQ(window->GetZoom(), pane->GetZoom());
+    EXPECT_EQ(window->GetPan(), pane->GetPan());
+    // The corners of the 64 by 64 images.
+    EXPECT_EQ(CPoint(window->ImageToScreen(0, 0)), CPoint(pane->ImageToScreen(0, 0)));
+    EXPECT_EQ(CPoint(window->ImageToScreen(64, 64)), CPoint(pane->ImageToScreen(64, 64)));
+    EXPECT_EQ(InstanceOf(cine.GetCurrentImage()), 1);
+    DumpPicture(m_pHost->m_hWnd, "PelivoCineResized");
+    // On screen: the image's pixels where the pane puts them (each pixel's
+    // grey is its column), and the right-hand label in sight.
+    WindowPicture picture;
+    ASSERT_TRUE(UserGetWindowPicture(pane->m_hWnd, true, picture));
+    for (int column : {8, 40, 60})
+    {
+        const CPoint at = CPoint(pane->ImageToScreen(column, 32)) + CPoint(2, 2);
+        EXPECT_NEAR(int(picture.GetPixel(at.x, at.y) & 0xFF), column, 2) << column;
+    }
+    EXPECT_TRUE(HasLabel(*window, ViewLabel::enTopRight, "Im:1"));
+    EXPECT_TRUE(HasLabelText(picture, CRect(paneArea.right - 40, 0, paneArea.right, 16)))
+        << "the label at the pane's right edge";
+
+    ASSERT_TRUE(cine.Next());
+    EXPECT_DOUBLE_EQ(window->GetZoom(), pane->GetZoom()) << "later frames keep the new fit";
+    EXPECT_TRUE(HasLabel(*window, ViewLabel::enTopRight, "Im:2"));
 }
 
 // Closing or clearing the view, or its panes made anew, end the cine of

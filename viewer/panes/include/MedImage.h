@@ -134,7 +134,6 @@ public:
     void DrawOverlayLayerAbove(CDC* pDC) override;
 
     // Events; the pane is the sender.
-    Delegate& GetSizeEvent() { return m_EventSize; }
     // MouseArgs; button MouseTask::enButton.
     Delegate& GetBeforeButtonDownEvent(int button) { return m_EventBefore[ButtonIndex(button)]; }
     Delegate& GetButtonDownEvent(int button) { return m_EventButtonDown[ButtonIndex(button)]; }
@@ -148,7 +147,6 @@ public:
     int GetUndoLevel() const { return m_nUndoLevel; }
 
 protected:
-    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
@@ -203,7 +201,6 @@ protected:
     std::weak_ptr<ORoi> m_PopupRoi;
     bool m_bPopupOnMask = false;
 
-    Delegate m_EventSize;
     Delegate m_EventBefore[3];
     Delegate m_EventButtonDown[3];
     Delegate m_EventAfter[3];

@@ -95,6 +95,8 @@ public:
     void OnWindowLeveled(int width, int center) override;
 
     // Events; the pane is the sender.
+    // Fired once the pane has laid itself out for a new size.
+    Delegate& GetSizeEvent() { return m_EventSize; }
     Delegate& GetClickedEvent() { return m_EventClicked; }
     // PairArgs {width, centre}.
     Delegate& GetWindowLevelEvent() { return m_EventWindowLevel; }
@@ -116,6 +118,7 @@ public:
 protected:
     MedImageBase();
 
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
@@ -186,6 +189,7 @@ protected:
     UINT m_nDragFlags = 0;
     MouseTask* m_pDragTask = nullptr;
 
+    Delegate m_EventSize;
     Delegate m_EventClicked;
     Delegate m_EventWindowLevel;
     Delegate m_EventInvert;

@@ -18,7 +18,6 @@
 IMPLEMENT_DYNCREATE(MedImage, MedImageBase)
 
 BEGIN_MESSAGE_MAP(MedImage, MedImageBase)
-ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_MBUTTONDOWN()
@@ -91,7 +90,7 @@ Lettra TagItemText(const ImageShow& show, const ImageTag::TagMetaItem& item)
 
 } // namespace
 
-MedImage::MedImage() : m_EventSize("MedImage::Size")
+MedImage::MedImage()
 {
     for (Delegate* event : {&m_EventUndo, &m_EventImageChanged, &m_EventAnnotations[0],
                             &m_EventAnnotations[1], &m_EventAnnotations[2]})
@@ -126,12 +125,6 @@ int MedImage::ButtonIndex(int button)
 }
 
 // Messages.
-
-void MedImage::OnSize(UINT nType, int cx, int cy)
-{
-    MetaView::OnSize(nType, cx, cy);
-    FireSimple(m_EventSize);
-}
 
 void MedImage::OnMouseMove(UINT nFlags, CPoint point)
 {

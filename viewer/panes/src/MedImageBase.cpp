@@ -35,13 +35,15 @@ Lettra DescribeLUTs(const LUTList& tables)
 IMPLEMENT_DYNAMIC(MedImageBase, MetaView)
 
 BEGIN_MESSAGE_MAP(MedImageBase, MetaView)
+ON_WM_SIZE()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 MedImageBase::MedImageBase()
     : m_pLeftTasks(std::make_unique<MouseTaskSet>(this)),
       m_pMiddleTasks(std::make_unique<MouseTaskSet>(this)),
-      m_pRightTasks(std::make_unique<MouseTaskSet>(this)), m_EventClicked("MedImage::Activated")
+      m_pRightTasks(std::make_unique<MouseTaskSet>(this)), m_EventSize("MedImage::Size"),
+      m_EventClicked("MedImage::Activated")
 {
     m_pRightTasks->SetTool(MouseTaskSet::enWindowLevelTool);
     for (Delegate* event :
@@ -247,6 +249,12 @@ void MedImageBase::AddPromptLabel(CViewPort& pane, const Lettra& prompt)
     {
         pane.GetLabels(ViewLabel::enTopLeft).AddHead(new ViewLabel(ViewLabel::enTopLeft, prompt));
     }
+}
+
+void MedImageBase::OnSize(UINT nType, int cx, int cy)
+{
+    MetaView::OnSize(nType, cx, cy);
+    FireSimple(m_EventSize);
 }
 
 // Timed rectangle.

@@ -114,6 +114,9 @@ public:
     bool Quit(bool notify);
     // The view goes: the controller only lets go.
     void OnViewDestroying(const void* sender, DelegateArgs* args);
+    // The pane played over was laid out for a new size: the cine pane
+    // covers it again and shows its frame as the pane would show its image.
+    void OnPaneSized(const void* sender, DelegateArgs* args);
 
     CImageViewBase* GetView() const
     {
@@ -161,6 +164,9 @@ private:
     // stops (telling the view when asked) and lets go.
     void EndOnViewClosed(bool tell);
     void RepaintCineWindow();
+    // The cine pane takes the zoom, pan and fit of the pane played over,
+    // without its overlays, ruler and target mark.
+    void FitCineWindow();
     void Rearm(int forward, int backward);
     // The image at a position of the series, null outside it.
     ImageShow* ImageAt(int index) const;

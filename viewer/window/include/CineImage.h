@@ -26,6 +26,12 @@ public:
 
     // Shows one frame; nothing for a null image or while busy.
     void DoCineShow(ImageShow* image);
+    // Takes the frame again for a new size, zoom or pan, and leaves its
+    // painting to the next paint: the panes under the cine pane repaint
+    // first after a resize, and a frame painted at once would be painted
+    // over. Not counted as a frame shown; nothing for a null image or while
+    // busy.
+    void RefitFrame(ImageShow* image);
     bool IsBusy() const { return m_nBusy != 0; }
     // How many frames were shown.
     int GetFrameCount() const { return m_nFrames; }

@@ -14,6 +14,7 @@ namespace
 {
 
 const char* const DestroyingName = "CineControl::OnViewDestroying";
+const char* const PaneSizedName = "CineControl::OnPaneSized";
 
 // The cine pane goes with the last controller that shares it.
 void DestroyCineWindow(CineImage* window)
@@ -37,6 +38,15 @@ std::array<Delegate*, 4> QuitEvents(CImageViewBase* view)
 std::array<Delegate*, 2> DestroyEvents(CImageViewBase* view)
 {
     return {&view->ViewDestroying, &view->Destroying};
+}
+
+// Where the cine pane stands: over the whole of the pane played over.
+CRect PaneArea(MedImage& pane)
+{
+    CRect rect;
+    pane.GetWindowRect(&rect);
+    pane.ScreenToClient(&rect);
+    return rect;
 }
 
 } // namespace
@@ -103,6 +113,11 @@ void CineControl::ChangeSubscriptions(void (*change)(Delegate& event, DelegateHa
     {
         change(*event, MakeHandler(this, &CineControl::OnViewDestroying, DestroyingName));
     }
+    if (m_pPane != nullptr)
+    {
+        change(m_pPane->GetSizeEvent(),
+               MakeHandler(this, &CineControl::OnPaneSized, PaneSizedName));
+    }
 }
 
 void CineControl::SetPlaying(bool playing)
@@ -143,11 +158,8 @@ void CineControl::AttachView(CImageViewBase* view)
     {
         return;
     }
-    CRect rect;
-    pane->GetWindowRect(&rect);
-    pane->ScreenToClient(&rect);
     std::shared_ptr<CineImage> window(new CineImage, DestroyCineWindow);
-    if (!window->Create(nullptr, "CineImage", WS_CHILD | WS_CLIPCHILDREN, rect, pane, 0))
+    if (!window->Create(nullptr, "CineImage", WS_CHILD | WS_CLIPCHILDREN, PaneArea(*pane), pane, 0))
     {
         return;
     }
@@ -155,16 +167,34 @@ void CineControl::AttachView(CImageViewBase* view)
     m_pSeries = series;
     m_pPane = pane;
     m_pCineWindow = window;
-    window->SetZoom(pane->GetZoom());
-    window->SetPan(pane->GetPan().x, pane->GetPan().y);
-    window->CopyViewState(*pane);
-    window->ShowOverlays(false);
-    window->ShowRuler(false);
-    window->ShowTargetMark(false);
     window->SetPromptText(pane->GetPromptText());
+    FitCineWindow();
     window->DoCineShow(pane->GetShow());
     window->ShowWindow(SW_SHOW);
     Subscribe();
+}
+
+void CineControl::FitCineWindow()
+{
+    CineImage& window = *m_pCineWindow;
+    window.SetZoom(m_pPane->GetZoom());
+    window.SetPan(m_pPane->GetPan().x, m_pPane->GetPan().y);
+    window.CopyViewState(*m_pPane);
+    window.ShowOverlays(false);
+    window.ShowRuler(false);
+    window.ShowTargetMark(false);
+}
+
+void CineControl::OnPaneSized(const void*, DelegateArgs*)
+{
+    if (m_pPane == nullptr || m_pCineWindow == nullptr || m_pCineWindow->m_hWnd == nullptr)
+    {
+        return;
+    }
+    const CRect rect = PaneArea(*m_pPane);
+    m_pCineWindow->MoveWindow(&rect, FALSE);
+    FitCineWindow();
+    m_pCineWindow->RefitFrame(m_pCurrent != nullptr ? m_pCurrent : m_pPane->GetShow());
 }
 
 bool CineControl::Prepare()

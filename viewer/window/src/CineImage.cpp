@@ -62,4 +62,25 @@ void CineImage::DoCineShow(ImageShow* image)
     FreeBusy();
 }
 
+void CineImage::RefitFrame(ImageShow* image)
+{
+    if (image == nullptr || !TakeBusy())
+    {
+        return;
+    }
+    try
+    {
+        TakeCineFrame(image);
+        if (m_hWnd != nullptr)
+        {
+            Invalidate(FALSE);
+        }
+    }
+    catch (...)
+    {
+        viewer_log::_error("Exception catched at CineImage::RefitFrame");
+    }
+    FreeBusy();
+}
+
 VIEWER_NAMESPACE_END
