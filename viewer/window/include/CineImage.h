@@ -48,6 +48,9 @@ public:
 private:
     bool TakeBusy();
     void FreeBusy();
+    // The frame of the image, painted at once and counted, or left to the
+    // next paint.
+    void TakeFrame(ImageShow* image, bool bPaintNow);
 
     volatile LONG m_nBusy = 0;
     int m_nFrames = 0;

@@ -39,30 +39,15 @@ void CineImage::BuildImageLabels(ImageShow* show)
 
 void CineImage::DoCineShow(ImageShow* image)
 {
-    if (image == nullptr || !TakeBusy())
-    {
-        return;
-    }
-    try
-    {
-        TakeCineFrame(image);
-        if (m_hWnd != nullptr)
-        {
-            // Painted past the busy flag, which this frame holds.
-            CClientDC dc(this);
-            MedImage::Draw(&dc);
-            ValidateRect(nullptr);
-        }
-        ++m_nFrames;
-    }
-    catch (...)
-    {
-        viewer_log::_error("Exception catched at CineImage::DoCineShow");
-    }
-    FreeBusy();
+    TakeFrame(image, true);
 }
 
 void CineImage::RefitFrame(ImageShow* image)
+{
+    TakeFrame(image, false);
+}
+
+void CineImage::TakeFrame(ImageShow* image, bool bPaintNow)
 {
     if (image == nullptr || !TakeBusy())
     {
@@ -71,14 +56,23 @@ void CineImage::RefitFrame(ImageShow* image)
     try
     {
         TakeCineFrame(image);
-        if (m_hWnd != nullptr)
+        if (m_hWnd != nullptr && bPaintNow)
+        {
+            // Painted past the busy flag, which this frame holds.
+            CClientDC dc(this);
+            MedImage::Draw(&dc);
+            ValidateRect(nullptr);
+        }
+        else if (m_hWnd != nullptr)
         {
             Invalidate(FALSE);
         }
+        m_nFrames += bPaintNow ? 1 : 0;
     }
     catch (...)
     {
-        viewer_log::_error("Exception catched at CineImage::RefitFrame");
+        viewer_log::_error(bPaintNow ? "Exception catched at CineImage::DoCineShow"
+                                     : "Exception catched at CineImage::RefitFrame");
     }
     FreeBusy();
 }
