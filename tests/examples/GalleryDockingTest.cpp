@@ -2,8 +2,10 @@
 // bars stand on their sides (the series and the folders sharing the left,
 // the properties at the right, the tabbed output at the bottom, the search
 // and the banner along the top) around the tab view, and each draws in its
-// place. Its picture is written out to be looked at.
+// place; a closed bar leaves its room to the tab view, edges and all. Its
+// pictures are written out to be looked at.
 #include "GalleryDocking.h"
+#include "../platform/PicturePixels.h"
 #include "../platform/WindowRects.h"
 #include "GalleryFixture.h"
 #include "GalleryPictures.h"
@@ -51,5 +53,28 @@ TEST_F(GalleryDockingTest, TheBarsStandOnTheirSidesAroundTheTabViewAndDraw)
     EXPECT_EQ(pFrame->m_search.m_strSearch, CString("Chest CT"));
 
     ExpectItemsDrawInPlace(*pFrame, pFrame->GetItems());
+}
+
+TEST_F(GalleryDockingTest, TheTabViewsTopEdgeFollowsItAcrossTheWidthTheClosedBarLeaves)
+{
+    CGalleryDocking* pFrame = m_gallery.OpenDockingFrame();
+    ASSERT_NE(pFrame, nullptr);
+    m_harness.PumpPending();
+    pFrame->ShowControlBar(&pFrame->m_properties, FALSE, FALSE);
+    m_harness.PumpPending();
+    SaveWindowPicture(pFrame->m_hWnd, PicturePath("control-gallery-dock-closed").c_str());
+
+    const CRect view = RectInClient(*pFrame, pFrame->m_pTabView->m_hWnd);
+    EXPECT_EQ(view.right, ClientRectOf(*pFrame).right);
+    WindowPicture picture;
+    ASSERT_TRUE(UserGetWindowPicture(pFrame->m_hWnd, true, picture));
+    // The sunken edge's two top rows, from corner to corner of the grown view.
+    const std::uint32_t shadow = PixelOf(GetSysColor(COLOR_3DSHADOW));
+    const std::uint32_t darkShadow = PixelOf(GetSysColor(COLOR_3DDKSHADOW));
+    for (int x = view.left + 2; x < view.right - 3; ++x)
+    {
+        ASSERT_EQ(picture.GetPixel(x, view.top), shadow) << x;
+        ASSERT_EQ(picture.GetPixel(x, view.top + 1), darkShadow) << x;
+    }
 }
 } // namespace

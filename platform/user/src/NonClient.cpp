@@ -212,6 +212,13 @@ void PaintDefaultFrame(WindowData& window, std::optional<bool> bActive, HRGN hUp
     }
     RECT rect{0, 0, window.GetWidth(), window.GetHeight()};
     DrawOuterFrame(hdc, window, rect);
+    // The edges take their width at every side inside the outer frame, the
+    // caption and the menu bar within them, so the top edge runs along the
+    // frame's top rows, never under the caption or the bar.
+    if (window.dwExStyle & WS_EX_CLIENTEDGE)
+        DrawEdge(hdc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (window.dwExStyle & WS_EX_STATICEDGE)
+        DrawEdge(hdc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     const RECT rcCaption = GetCaptionRect(window);
     if (!IsRectEmpty(&rcCaption))
     {
@@ -222,16 +229,8 @@ void PaintDefaultFrame(WindowData& window, std::optional<bool> bActive, HRGN hUp
         PaintCaption(hdc, window, rcBar, bActive.value_or(IsActiveFrame(window)));
         const RECT rcLine{rcCaption.left, rcBar.bottom, rcCaption.right, rcCaption.bottom};
         FillRect(hdc, &rcLine, GetSysColorBrush(COLOR_3DFACE));
-        rect.top = rcCaption.bottom;
     }
     PaintMenuBar(hdc, window);
-    rect.top = std::max(rect.top, GetMenuBarRect(window).bottom);
-    if (window.dwExStyle & WS_EX_CLIENTEDGE)
-    {
-        DrawEdge(hdc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    }
-    if (window.dwExStyle & WS_EX_STATICEDGE)
-        DrawEdge(hdc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     ScrollBarLayout vertical;
     ScrollBarLayout horizontal;
     const bool bVertical = GetScrollBarLayout(window, SB_VERT, vertical);

@@ -204,6 +204,24 @@ TEST_F(ChildNonClientTest, TheDefaultFrameComesFirstAndTheChildAddsItsOwnInside)
     EXPECT_EQ(parent.GetPixel(249, 50), SurfacePixel(GetSysColor(COLOR_3DHILIGHT)));
 }
 
+TEST_F(ChildNonClientTest, AClientEdgeRunsAlongTheTopRowsAcrossTheWidthTheChildGrowsTo)
+{
+    const HWND hView = CreateTestWindow(WS_CHILD | WS_VISIBLE, m_hParent, RECT{130, 100, 190, 160},
+                                        7, WS_EX_CLIENTEDGE);
+    UpdateWindow(m_hParent);
+    SetWindowPos(hView, nullptr, 0, 0, 160, 60, SWP_NOMOVE | SWP_NOZORDER);
+    UpdateWindow(m_hParent);
+    const WindowPicture parent = ClientPicture(m_hParent);
+    SaveWindowPicture(m_hParent, (testing::TempDir() + "child-client-edge-grown.bmp").c_str(),
+                      true);
+    // The sunken edge's outer and inner top rows, from corner to corner.
+    for (int x = 132; x < 287; ++x)
+    {
+        ASSERT_EQ(parent.GetPixel(x, 100), SurfacePixel(GetSysColor(COLOR_3DSHADOW))) << x;
+        ASSERT_EQ(parent.GetPixel(x, 101), SurfacePixel(GetSysColor(COLOR_3DDKSHADOW))) << x;
+    }
+}
+
 TEST_F(ChildNonClientTest, DrawingThroughTheWindowDCOutsideThePaintIsLive)
 {
     const HDC hdc = GetWindowDC(m_hChild);
