@@ -17,6 +17,8 @@
 
 namespace
 {
+// The selection field's sunken edge and the pixel inside it, above and below
+// the item: a drop-down combo box is its field's item height and these tall.
 constexpr int kFieldPadding = 6;
 constexpr int kBorder = 2;
 
@@ -554,14 +556,14 @@ LRESULT ComboBoxControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case CB_SETITEMHEIGHT:
         if (static_cast<INT_PTR>(wParam) == -1)
         {
-            m_nFieldHeight = std::max(1, static_cast<int>(LOWORD(lParam))) + kFieldPadding / 2;
+            m_nFieldHeight = std::max(1, static_cast<int>(LOWORD(lParam))) + kFieldPadding;
             Layout();
             InvalidateRect(m_hWnd, nullptr, TRUE);
             return 0;
         }
         return ToList(LB_SETITEMHEIGHT, wParam, lParam);
     case CB_GETITEMHEIGHT:
-        return static_cast<INT_PTR>(wParam) == -1 ? m_nFieldHeight - kFieldPadding / 2
+        return static_cast<INT_PTR>(wParam) == -1 ? m_nFieldHeight - kFieldPadding
                                                   : ToList(LB_GETITEMHEIGHT, wParam, 0);
     case CB_SHOWDROPDOWN:
         if (wParam)

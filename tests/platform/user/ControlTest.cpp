@@ -500,6 +500,33 @@ TEST_F(ControlTest, OwnerDrawnComboIsMeasuredOnceAndDrawnByItsParent)
     SendMessageA(hCombo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+TEST_F(ControlTest, OwnerDrawnComboFieldIsDrawnInTheItemHeightSetForIt)
+{
+    constexpr UINT kSelectionField = 0x1000;
+    RECT rcField{};
+    SetHandler(m_hParent,
+               [&](HWND, UINT nMsg, WPARAM, LPARAM lParam) -> std::optional<LRESULT>
+               {
+                   const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                   if (nMsg != WM_DRAWITEM || !(dis->itemState & kSelectionField))
+                       return std::nullopt;
+                   rcField = dis->rcItem;
+                   return TRUE;
+               });
+    const HWND hCombo = Create("ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                               "", RECT{10, 10, 160, 200});
+    SendMessageA(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Red"));
+    SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
+    SendMessageA(hCombo, CB_SETITEMHEIGHT, WPARAM(-1), 20);
+    UpdateWindow(hCombo);
+    m_harness.PumpPending();
+    EXPECT_EQ(SendMessageA(hCombo, CB_GETITEMHEIGHT, WPARAM(-1), 0), 20);
+    EXPECT_EQ(rcField.bottom - rcField.top, 20);
+    RECT client{};
+    GetClientRect(hCombo, &client);
+    EXPECT_EQ(client.bottom - rcField.bottom, rcField.top) << "the field's border below as above";
+}
+
 // ---------------------------------------------------------------- Button
 TEST_F(ControlTest, PressAndReleaseInsideClicksAndOutsideDoesNot)
 {
