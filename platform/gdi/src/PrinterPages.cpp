@@ -67,6 +67,8 @@ int PrinterPages::StartDoc(const DOCINFOA& info)
         std::fprintf(stderr, "printing: \"%s\" has no file to print to\n", m_title.c_str());
         return SP_ERROR;
     }
+    if (IsFile())
+        SetAsideOutput();
     m_pPdf = cairo_pdf_surface_create(m_pdfPath.c_str(), GDI_PRINTER_PAGE_WIDTH * kPointsPerPixel,
                                       GDI_PRINTER_PAGE_HEIGHT * kPointsPerPixel);
     if (cairo_surface_status(m_pPdf) != CAIRO_STATUS_SUCCESS)
@@ -161,13 +163,32 @@ void PrinterPages::DropPage()
     m_pPage = nullptr;
 }
 
+void PrinterPages::SetAsideOutput()
+{
+    m_asidePath.clear();
+    if (access(m_pdfPath.c_str(), F_OK) != 0)
+        return;
+    const std::string aside =
+        m_pdfPath + "." + std::to_string(getpid()) + "-" + std::to_string(gNextJob) + ".tmp";
+    if (std::rename(m_pdfPath.c_str(), aside.c_str()) == 0)
+        m_asidePath = aside;
+}
+
 bool PrinterPages::CloseDocument(bool bKeep)
 {
     cairo_surface_finish(m_pPdf);
     const bool bWritten = cairo_surface_status(m_pPdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(m_pPdf);
     m_pPdf = nullptr;
-    if (!bKeep || !bWritten)
+    const bool bKept = bKeep && bWritten;
+    if (!bKept)
         std::remove(m_pdfPath.c_str());
+    // The file the document was to replace goes back when the document is
+    // not kept, and only then.
+    if (!m_asidePath.empty() && bKept)
+        std::remove(m_asidePath.c_str());
+    else if (!m_asidePath.empty())
+        std::rename(m_asidePath.c_str(), m_pdfPath.c_str());
+    m_asidePath.clear();
     return bWritten;
 }

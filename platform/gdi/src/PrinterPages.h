@@ -35,13 +35,18 @@ public:
 private:
     bool IsFile() const;
     void DropPage();
-    // Finishes the PDF; the file stays only when bKeep.
+    // Moves a file already at the output path aside, so that a document
+    // that fails or is cancelled can put it back.
+    void SetAsideOutput();
+    // Finishes the PDF; the file stays only when bKeep, else the file it
+    // was to replace is put back.
     bool CloseDocument(bool bKeep);
 
     std::string m_destination;
     std::string m_output;
     std::string m_title;
     std::string m_pdfPath;
+    std::string m_asidePath;
     ABORTPROC m_abortProc = nullptr;
     _cairo_surface* m_pPdf = nullptr;
     _cairo_surface* m_pPage = nullptr;

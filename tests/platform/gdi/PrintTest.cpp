@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -155,6 +157,39 @@ TEST(PrinterDC, AbortedDocumentLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_LE(EndDoc(hdc), 0);
     DeleteDC(hdc);
+}
+
+TEST(PrinterDC, AbortedDocumentLeavesTheFileItWouldHaveReplaced)
+{
+    const std::string path = OutputPath("kept.pdf");
+    std::ofstream(path, std::ios::binary) << "an earlier document";
+    HDC hdc = FilePrinter(path);
+    ASSERT_GT(StartNamedDoc(hdc, "Aborted"), 0);
+    ASSERT_GT(StartPage(hdc), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    EXPECT_GT(AbortDoc(hdc), 0);
+    DeleteDC(hdc);
+    std::ifstream kept(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(text, "an earlier document");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().rfind(path + ".", 0), std::string::npos) << entry.path();
+    std::filesystem::remove(path);
+}
+
+TEST(PrinterDC, FinishedDocumentReplacesTheFile)
+{
+    const std::string path = OutputPath("replaced.pdf");
+    std::ofstream(path, std::ios::binary) << "an earlier document";
+    HDC hdc = FilePrinter(path);
+    ASSERT_GT(StartNamedDoc(hdc, "Replacing"), 0);
+    ASSERT_GT(StartPage(hdc), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    EXPECT_EQ(RasterisePdf(path, 30).size(), 1u);
+    std::filesystem::remove(path);
 }
 
 TEST(PrinterDC, DeletingTheDcBeforeEndDocLeavesNoFile)
