@@ -1,5 +1,6 @@
 #include "PrinterPages.h"
 
+#include "NativePath.h"
 #include "PrintServer.h"
 
 #include <cairo-pdf.h>
@@ -61,7 +62,10 @@ int PrinterPages::StartDoc(const DOCINFOA& info)
     m_title = info.lpszDocName != nullptr ? info.lpszDocName : "";
     if (info.lpszOutput != nullptr && *info.lpszOutput != '\0')
         m_output = info.lpszOutput;
-    m_pdfPath = IsFile() ? m_output : MakeSpoolFile();
+    // The output is named as every file of the platform is: a drive and
+    // backslashes name the file the native path names.
+    m_pdfPath = IsFile() ? (m_output.empty() ? m_output : ResolveNativePath(m_output.c_str()))
+                         : MakeSpoolFile();
     if (m_pdfPath.empty())
     {
         std::fprintf(stderr, "printing: \"%s\" has no file to print to\n", m_title.c_str());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,6 +241,23 @@ TEST(PrinterDC, DocumentOutputOverridesTheDcsFile)
     EXPECT_TRUE(std::filesystem::exists(docPath));
     EXPECT_FALSE(std::filesystem::exists(dcPath));
     EXPECT_EQ(RasterisePdf(docPath, 30).size(), 1u);
+}
+
+TEST(PrinterDC, FileNamedWithADriveAndBackslashesIsTheFileThePlatformNames)
+{
+    const std::string path = OutputPath("drive.pdf");
+    std::string spelled = "C:" + path;
+    std::replace(spelled.begin(), spelled.end(), '/', '\\');
+    HDC hdc = FilePrinter(spelled);
+    ASSERT_GT(StartNamedDoc(hdc, "Drive"), 0);
+    ASSERT_GT(StartPage(hdc), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    EXPECT_FALSE(std::filesystem::exists(spelled));
+    EXPECT_EQ(RasterisePdf(path, 30).size(), 1u);
+    std::filesystem::remove(spelled);
+    std::filesystem::remove(path);
 }
 
 TEST(PrinterDC, FileDestinationWithoutAPathCannotStart)
