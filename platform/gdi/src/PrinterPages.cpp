@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace
@@ -170,7 +171,10 @@ void PrinterPages::DropPage()
 void PrinterPages::SetAsideOutput()
 {
     m_asidePath.clear();
-    if (access(m_pdfPath.c_str(), F_OK) != 0)
+    // Only a file is replaced: a folder of that name stays where it is and
+    // the document cannot start.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(m_pdfPath, error))
         return;
     const std::string aside =
         m_pdfPath + "." + std::to_string(getpid()) + "-" + std::to_string(gNextJob) + ".tmp";

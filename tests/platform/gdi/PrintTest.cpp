@@ -179,6 +179,17 @@ TEST(PrinterDC, AbortedDocumentLeavesTheFileItWouldHaveReplaced)
     std::filesystem::remove(path);
 }
 
+TEST(PrinterDC, FolderAtTheOutputPathIsNoFileToPrintTo)
+{
+    const std::string path = OutputPath("folder.pdf");
+    std::filesystem::create_directories(path + "/inside");
+    HDC hdc = FilePrinter(path);
+    EXPECT_LE(StartNamedDoc(hdc, "Folder"), 0);
+    DeleteDC(hdc);
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    std::filesystem::remove_all(path);
+}
+
 TEST(PrinterDC, FinishedDocumentReplacesTheFile)
 {
     const std::string path = OutputPath("replaced.pdf");
