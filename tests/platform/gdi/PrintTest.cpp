@@ -306,3 +306,21 @@ TEST(PrinterDC, CdcRunsADocumentOfTwoPages)
     EXPECT_EQ(PdfTitle(path), "Through CDC");
     EXPECT_EQ(pages[1].InkBounds().left, 10);
 }
+
+TEST(PrinterDC, DocumentNamesThatAreNoUtf8StillPrint)
+{
+    // A name in another code page, and a name cut within a character.
+    for (const char* name : {"Gr\xfc\xdf Gott", "Scan \xc3"})
+    {
+        const std::string path = OutputPath("named.pdf");
+        HDC hdc = FilePrinter(path);
+        ASSERT_GT(StartNamedDoc(hdc, name), 0);
+        ASSERT_GT(StartPage(hdc), 0);
+        EXPECT_GT(EndPage(hdc), 0);
+        EXPECT_GT(EndDoc(hdc), 0);
+        DeleteDC(hdc);
+        EXPECT_EQ(RasterisePdf(path, 10).size(), 1u) << name;
+        EXPECT_EQ(PdfTitle(path).substr(0, 2), std::string(name).substr(0, 2));
+        std::filesystem::remove(path);
+    }
+}
