@@ -105,19 +105,23 @@ WORD PrintPage(HDC hdc, char* dib, const SIZE& size, LPSTR docName)
         return DIB_ERR_STARTDOC;
     if (StartPage(hdc) <= 0)
         return DIB_ERR_STARTPAGE;
-    WORD result = DIB_OK;
     const int width = int(DIBWidth(dib));
     const int height = int(DIBHeight(dib));
     const int lines =
         StretchDIBits(hdc, 0, 0, size.cx, size.cy, 0, 0, width, height, FindDIBBits(dib),
                       reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS, SRCCOPY);
+    // A page the picture could not be drawn on would come out blank: the
+    // document is dropped instead of being printed.
     if (lines == 0 || lines == int(GDI_ERROR))
-        result = DIB_ERR_STRETCHDIBITS;
+    {
+        AbortDoc(hdc);
+        return DIB_ERR_STRETCHDIBITS;
+    }
     if (EndPage(hdc) <= 0)
         return DIB_ERR_ENDPAGE;
     if (!gUserAbort && EndDoc(hdc) <= 0)
         return DIB_ERR_ENDDOC;
-    return result;
+    return DIB_OK;
 }
 
 WORD PrintCaptured(HDIB hdib, WORD option, WORD xScale, WORD yScale, LPSTR docName)

@@ -230,6 +230,19 @@ TEST_F(DibPrint, DocumentThatCannotStartReportsStartDoc)
     EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
 }
 
+TEST_F(DibPrint, PictureThatCannotBeDrawnLeavesNoBlankPage)
+{
+    HDIB hdib = MakeSolidDib(8, 8, kInk);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(hdib));
+    // A compression the GDI does not decode (JPEG).
+    header->biCompression = 4;
+    GlobalUnlock(hdib);
+    char szName[] = "Undrawable";
+    EXPECT_EQ(PrintDIB(hdib, PW_BESTFIT, 1, 1, szName), DIB_ERR_STRETCHDIBITS);
+    DestroyDIB(hdib);
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+}
+
 TEST_F(DibPrint, PrintScreenPrintsWhatTheScreenShows)
 {
     CTestParent parent(CRect(600, 400, 700, 460));
