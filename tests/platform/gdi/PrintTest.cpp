@@ -160,14 +160,25 @@ TEST(PrinterDC, AbortedDocumentLeavesNoFile)
     DeleteDC(hdc);
 }
 
+namespace
+{
+// A printer DC writing over a file that holds an earlier document, one page
+// of the new one printed.
+HDC PrintPageOverEarlierFile(const std::string& path, const char* pszName)
+{
+    std::ofstream(path, std::ios::binary) << "an earlier document";
+    HDC hdc = FilePrinter(path);
+    EXPECT_GT(StartNamedDoc(hdc, pszName), 0);
+    EXPECT_GT(StartPage(hdc), 0);
+    EXPECT_GT(EndPage(hdc), 0);
+    return hdc;
+}
+} // namespace
+
 TEST(PrinterDC, AbortedDocumentLeavesTheFileItWouldHaveReplaced)
 {
     const std::string path = OutputPath("kept.pdf");
-    std::ofstream(path, std::ios::binary) << "an earlier document";
-    HDC hdc = FilePrinter(path);
-    ASSERT_GT(StartNamedDoc(hdc, "Aborted"), 0);
-    ASSERT_GT(StartPage(hdc), 0);
-    ASSERT_GT(EndPage(hdc), 0);
+    HDC hdc = PrintPageOverEarlierFile(path, "Aborted");
     EXPECT_GT(AbortDoc(hdc), 0);
     DeleteDC(hdc);
     std::ifstream kept(path, std::ios::binary);
@@ -193,11 +204,7 @@ TEST(PrinterDC, FolderAtTheOutputPathIsNoFileToPrintTo)
 TEST(PrinterDC, FinishedDocumentReplacesTheFile)
 {
     const std::string path = OutputPath("replaced.pdf");
-    std::ofstream(path, std::ios::binary) << "an earlier document";
-    HDC hdc = FilePrinter(path);
-    ASSERT_GT(StartNamedDoc(hdc, "Replacing"), 0);
-    ASSERT_GT(StartPage(hdc), 0);
-    ASSERT_GT(EndPage(hdc), 0);
+    HDC hdc = PrintPageOverEarlierFile(path, "Replacing");
     ASSERT_GT(EndDoc(hdc), 0);
     DeleteDC(hdc);
     EXPECT_EQ(RasterisePdf(path, 30).size(), 1u);
