@@ -63,12 +63,15 @@ HDC AskPrinterDC()
     PRINTDLGA pd{};
     pd.lStructSize = sizeof(pd);
     pd.hwndOwner = GetFocus();
-    pd.Flags = PD_RETURNDC;
+    // The picture is printed once; the printer makes the copies chosen.
+    pd.Flags = PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE;
     pd.nCopies = 1;
     if (!PrintDlgA(&pd))
         return nullptr;
     if (pd.hDevNames != nullptr)
         GlobalFree(pd.hDevNames);
+    if (pd.hDevMode != nullptr)
+        GlobalFree(pd.hDevMode);
     return pd.hDC;
 }
 

@@ -183,6 +183,26 @@ typedef struct _RGNDATAHEADER
     RECT rcBound;
 } RGNDATAHEADER;
 
+// A printer's settings for CreateDCA, up to the copies: the one setting a
+// printer DC reads, when dmFields holds DM_COPIES.
+typedef struct _devicemodeA
+{
+    BYTE dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+} DEVMODEA, *LPDEVMODEA;
+using DEVMODE = DEVMODEA;
+using LPDEVMODE = LPDEVMODEA;
+
 // ---------------------------------------------------------------- constants
 #define BI_RGB 0L
 #define BI_RLE8 1L
@@ -191,6 +211,8 @@ typedef struct _RGNDATAHEADER
 #define CBM_INIT 0x04L
 #define DIB_RGB_COLORS 0
 #define DIB_PAL_COLORS 1
+
+#define DM_COPIES 0x00000100L
 
 #define R2_BLACK 1
 #define R2_NOTMERGEPEN 2

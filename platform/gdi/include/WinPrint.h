@@ -46,8 +46,11 @@ PLATFORMGDI_API std::vector<std::string> GdiGetPrintDestinations();
 
 extern "C"
 {
-    // A printer DC: CreateDCA(NULL or "WINSPOOL", destination, output, NULL),
-    // where output is the file path for GDI_PRINT_TO_FILE.
+    // A printer DC: CreateDCA(NULL or "WINSPOOL", destination, output,
+    // devmode), where output is the file path for GDI_PRINT_TO_FILE and
+    // devmode (a DEVMODEA, or NULL) may ask for dmCopies copies of every
+    // document: the application prints the document once and a queue of the
+    // print server makes the copies; a file holds the document once.
     PLATFORMGDI_API int StartDocA(HDC hdc, const DOCINFOA* lpdi);
     PLATFORMGDI_API int StartPage(HDC hdc);
     PLATFORMGDI_API int EndPage(HDC hdc);

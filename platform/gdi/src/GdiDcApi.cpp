@@ -2,6 +2,7 @@
 #include "DeviceContext.h"
 #include "PrinterPages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -34,12 +35,22 @@ bool IsPrinterDriver(LPCSTR driver)
            std::strcmp(driver, "winspool") == 0;
 }
 
-HDC CreatePrinterDC(LPCSTR device, LPCSTR output)
+// The copies a printer's settings ask for; one without settings.
+int CopiesOf(const void* initData)
+{
+    const auto* devMode = static_cast<const DEVMODEA*>(initData);
+    if (devMode == nullptr || !(devMode->dmFields & DM_COPIES))
+        return 1;
+    return std::max<int>(devMode->dmCopies, 1);
+}
+
+HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const void* initData)
 {
     if (device == nullptr || !PrinterPages::IsDestination(device))
         return nullptr;
     auto* dc = new DeviceContext(enDcKind::Printer, nullptr);
-    dc->SetPrinter(std::make_unique<PrinterPages>(device, output != nullptr ? output : ""));
+    dc->SetPrinter(std::make_unique<PrinterPages>(device, output != nullptr ? output : "",
+                                                  CopiesOf(initData)));
     return dc->GetHandle();
 }
 
@@ -115,10 +126,10 @@ HDC CreateCompatibleDC(HDC hdc)
     return (new DeviceContext(enDcKind::Memory, nullptr))->GetHandle();
 }
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void*)
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
     if (IsPrinterDriver(driver))
-        return CreatePrinterDC(device, output);
+        return CreatePrinterDC(device, output, initData);
     if (!IsDisplay(driver))
         return nullptr;
     return (new DeviceContext(enDcKind::Screen, nullptr))->GetHandle();

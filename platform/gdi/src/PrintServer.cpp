@@ -35,11 +35,12 @@ std::vector<std::string> GetPrintServerQueues()
 }
 
 int SubmitToPrintServer(const std::string& queue, const std::string& pdfPath,
-                        const std::string& title)
+                        const std::string& title, int nCopies)
 {
     ForgetCachedServer();
     cups_option_t* options = nullptr;
     int nOptions = cupsAddOption("document-format", "application/pdf", 0, &options);
+    nOptions = cupsAddIntegerOption("copies", nCopies, nOptions, &options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), pdfPath.c_str(), title.c_str(),
                                    nOptions, options);
     cupsFreeOptions(nOptions, options);

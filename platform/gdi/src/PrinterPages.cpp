@@ -55,8 +55,8 @@ std::string Utf8OfAnsi(const char* text)
 }
 } // namespace
 
-PrinterPages::PrinterPages(std::string destination, std::string output)
-    : m_destination(std::move(destination)), m_output(std::move(output))
+PrinterPages::PrinterPages(std::string destination, std::string output, int nCopies)
+    : m_destination(std::move(destination)), m_output(std::move(output)), m_nCopies(nCopies)
 {
 }
 
@@ -161,7 +161,7 @@ int PrinterPages::EndDoc()
         return CloseDocument(true) ? 1 : SP_ERROR;
     if (!CloseDocument(true))
         return SP_ERROR;
-    const int job = SubmitToPrintServer(m_destination, m_pdfPath, m_title);
+    const int job = SubmitToPrintServer(m_destination, m_pdfPath, m_title, m_nCopies);
     std::remove(m_pdfPath.c_str());
     return job > 0 ? 1 : SP_ERROR;
 }

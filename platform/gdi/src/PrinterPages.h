@@ -13,7 +13,8 @@ struct _cairo_surface;
 class PrinterPages
 {
 public:
-    PrinterPages(std::string destination, std::string output);
+    // nCopies: the copies a queue makes of every document.
+    PrinterPages(std::string destination, std::string output, int nCopies);
     ~PrinterPages();
     PrinterPages(const PrinterPages&) = delete;
     PrinterPages& operator=(const PrinterPages&) = delete;
@@ -47,6 +48,7 @@ private:
     std::string m_title;
     std::string m_pdfPath;
     std::string m_asidePath;
+    int m_nCopies;
     ABORTPROC m_abortProc = nullptr;
     _cairo_surface* m_pPdf = nullptr;
     _cairo_surface* m_pPage = nullptr;

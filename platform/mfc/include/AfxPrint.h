@@ -27,7 +27,9 @@ public:
     HDC GetPrinterDC() const { return m_pd.hDC; }
     CString GetDeviceName() const;
     CString GetPortName() const;
-    int GetCopies() const { return m_pd.nCopies; }
+    // The copies chosen, whether the printer makes them (PD_USEDEVMODECOPIES:
+    // its DEVMODE's) or the application does (nCopies).
+    int GetCopies() const;
     BOOL PrintToFile() const { return (m_pd.Flags & PD_PRINTTOFILE) != 0; }
     BOOL PrintAll() const { return !PrintRange() && !PrintSelection(); }
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }

@@ -20,6 +20,8 @@ CPrintDialog::~CPrintDialog()
 {
     if (m_pd.hDevNames != nullptr)
         GlobalFree(m_pd.hDevNames);
+    if (m_pd.hDevMode != nullptr)
+        GlobalFree(m_pd.hDevMode);
 }
 
 BOOL CPrintDialog::Run()
@@ -40,6 +42,16 @@ BOOL CPrintDialog::GetDefaults()
     const BOOL bDone = Run();
     m_pd.Flags &= ~DWORD(PD_RETURNDEFAULT);
     return bDone;
+}
+
+int CPrintDialog::GetCopies() const
+{
+    if (!(m_pd.Flags & PD_USEDEVMODECOPIES) || m_pd.hDevMode == nullptr)
+        return m_pd.nCopies;
+    const auto* devMode = static_cast<const DEVMODEA*>(GlobalLock(m_pd.hDevMode));
+    const int nCopies = devMode != nullptr ? devMode->dmCopies : m_pd.nCopies;
+    GlobalUnlock(m_pd.hDevMode);
+    return nCopies;
 }
 
 CString CPrintDialog::GetDeviceName() const

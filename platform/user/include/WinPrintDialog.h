@@ -7,6 +7,11 @@
 // PD_RETURNDEFAULT takes the default destination without asking. With
 // PD_ENABLEPRINTHOOK the running dialog hands every message to
 // lpfnPrintHook first; a nonzero answer means the hook handled it.
+// Copies: with PD_USEDEVMODECOPIESANDCOLLATE the printer makes them, so
+// nCopies comes back 1 and the returned DEVMODE block (hDevMode, which the
+// caller frees) and DC ask for the copies chosen; without it nCopies is the
+// copies the application prints itself, and a DEVMODE block, returned only
+// when the caller passed one in, asks for one.
 // "Print to file (PDF)" stays offered under PD_HIDEPRINTTOFILE: it is a
 // destination of its own, and without a print server the only one.
 #pragma once
@@ -49,7 +54,7 @@ typedef struct tagPDA
 {
     DWORD lStructSize;
     HWND hwndOwner;
-    HGLOBAL hDevMode;
+    HGLOBAL hDevMode;  // in: the copies to show first; out: the printer's settings
     HGLOBAL hDevNames; // in: the destination to show first; out: the choice
     HDC hDC;
     DWORD Flags;

@@ -63,13 +63,44 @@ std::string TextOf(HWND hDlg, int nId)
     return szText;
 }
 
+// The copies the caller's DEVMODE asks for, else nCopies.
+WORD InitialCopies(const PRINTDLGA& pd)
+{
+    WORD nCopies = pd.nCopies;
+    if (pd.hDevMode != nullptr && GlobalSize(pd.hDevMode) >= sizeof(DEVMODEA))
+    {
+        const auto* devMode = static_cast<const DEVMODEA*>(GlobalLock(pd.hDevMode));
+        if (devMode != nullptr && (devMode->dmFields & DM_COPIES) && devMode->dmCopies > 0)
+            nCopies = WORD(devMode->dmCopies);
+        GlobalUnlock(pd.hDevMode);
+    }
+    return std::max<WORD>(nCopies, 1);
+}
+
+// A DEVMODE block (GlobalFree frees it) asking the printer for nCopies.
+HGLOBAL MakeDevMode(WORD nCopies)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    auto* devMode = static_cast<DEVMODEA*>(GlobalLock(block));
+    if (devMode == nullptr)
+    {
+        GlobalFree(block);
+        return nullptr;
+    }
+    devMode->dmSize = sizeof(DEVMODEA);
+    devMode->dmFields = DM_COPIES;
+    devMode->dmCopies = short(std::min<WORD>(nCopies, 0x7FFF));
+    GlobalUnlock(block);
+    return block;
+}
+
 // The destination the caller's DEVNAMES names, else the default one.
 PrintDialogChoice InitialChoice(const PRINTDLGA& pd, const std::vector<std::string>& destinations)
 {
     PrintDialogChoice choice;
     choice.destination = destinations.front();
     choice.output = kDefaultOutput;
-    choice.nCopies = std::max<WORD>(pd.nCopies, 1);
+    choice.nCopies = InitialCopies(pd);
     std::string destination;
     std::string output;
     if (ReadDevNames(pd.hDevNames, destination, output) &&
@@ -172,24 +203,46 @@ std::optional<PrintDialogChoice> AskChoice(PRINTDLGA& pd,
     return choice;
 }
 
+// The DC of the choice, made with the DEVMODE block when there is one.
+HDC MakeChoiceDC(const PrintDialogChoice& choice, const std::string& output, HGLOBAL hDevMode)
+{
+    const void* devMode = hDevMode != nullptr ? GlobalLock(hDevMode) : nullptr;
+    HDC hdc = CreateDCA(nullptr, choice.destination.c_str(), output.c_str(), devMode);
+    if (devMode != nullptr)
+        GlobalUnlock(hDevMode);
+    return hdc;
+}
+
+// Either the printer makes the copies (its DEVMODE asks for them and the
+// application prints once) or the application prints nCopies times and the
+// DEVMODE asks for one: never both, or the copies would multiply.
 BOOL ReturnChoice(PRINTDLGA& pd, const PrintDialogChoice& choice, bool bDefault)
 {
     const std::string output = choice.destination == GDI_PRINT_TO_FILE ? choice.output : "";
+    const bool bDeviceCopies = (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) != 0;
+    HGLOBAL hDevMode = nullptr;
+    if (bDeviceCopies || pd.hDevMode != nullptr)
+        hDevMode = MakeDevMode(bDeviceCopies ? choice.nCopies : 1);
     HDC hdc = nullptr;
     if (pd.Flags & (PD_RETURNDC | PD_RETURNIC))
     {
-        hdc = CreateDCA(nullptr, choice.destination.c_str(), output.c_str(), nullptr);
+        hdc = MakeChoiceDC(choice, output, hDevMode);
         if (hdc == nullptr)
         {
+            if (hDevMode != nullptr)
+                GlobalFree(hDevMode);
             SetCommonDialogError(PDERR_CREATEICFAILURE);
             return FALSE;
         }
     }
     if (pd.hDevNames != nullptr)
         GlobalFree(pd.hDevNames);
+    if (pd.hDevMode != nullptr)
+        GlobalFree(pd.hDevMode);
     pd.hDevNames = MakeDevNames(choice.destination, output, bDefault);
+    pd.hDevMode = hDevMode;
     pd.hDC = hdc;
-    pd.nCopies = choice.nCopies;
+    pd.nCopies = bDeviceCopies ? 1 : choice.nCopies;
     if (choice.destination == GDI_PRINT_TO_FILE)
         pd.Flags |= PD_PRINTTOFILE;
     else

@@ -64,6 +64,13 @@ public:
 
     std::string Socket() const { return (m_root / "cups.sock").string(); }
     fs::path Output() const { return m_root / "out" / "job.pdf"; }
+    // The copies the scheduler asked the device for, as the backend heard.
+    std::string Copies() const
+    {
+        std::string copies;
+        std::ifstream(m_root / "out" / "job.pdf.copies") >> copies;
+        return copies;
+    }
     std::string ErrorLog() const
     {
         std::ifstream in(m_root / "error_log");
@@ -76,9 +83,10 @@ private:
         const fs::path backend = m_root / "bin" / "backend" / "tofile";
         // Without arguments the scheduler asks for the devices it finds;
         // with them: job, user, title, copies, options and the file (or
-        // standard input).
+        // standard input). The copies go beside the document.
         std::ofstream(backend)
             << "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nout=\"${DEVICE_URI#tofile:}\"\n"
+            << "echo \"$4\" > \"$out.copies\"\n"
             << "if [ -n \"$6\" ]; then exec cat \"$6\" > \"$out\"; fi\n"
             << "exec cat > \"$out\"\n";
         // A backend only its owner may run runs as the scheduler's user.
@@ -120,6 +128,43 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds timeout)
     return true;
 }
 
+// Whether the scheduler offers its queue as the default destination.
+bool WaitForQueue()
+{
+    return WaitFor(
+        [&]
+        {
+            const std::vector<std::string> destinations = GdiGetPrintDestinations();
+            return destinations.size() == 2 && destinations.front() == kQueue;
+        },
+        std::chrono::seconds(20));
+}
+
+// Whether the scheduler has written the job and the file stopped growing.
+bool WaitForJob(const CPrivateScheduler& scheduler)
+{
+    std::uintmax_t size = 0;
+    return WaitFor(
+        [&]
+        {
+            std::error_code error;
+            const std::uintmax_t now = fs::file_size(scheduler.Output(), error);
+            const bool bSettled = !error && now > 0 && now == size;
+            size = error ? 0 : now;
+            return bSettled;
+        },
+        std::chrono::seconds(30));
+}
+
+DEVMODEA DevModeOfCopies(short nCopies)
+{
+    DEVMODEA devMode{};
+    devMode.dmSize = sizeof(devMode);
+    devMode.dmFields = DM_COPIES;
+    devMode.dmCopies = nCopies;
+    return devMode;
+}
+
 // One page with a few shapes and a line of text, on any printer DC.
 bool PrintSample(HDC hdc)
 {
@@ -139,14 +184,7 @@ bool PrintSample(HDC hdc)
 TEST(PrintServer, JobThroughAPrivateSchedulerEqualsTheFilePrintedDirectly)
 {
     CPrivateScheduler scheduler;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            const std::vector<std::string> destinations = GdiGetPrintDestinations();
-            return destinations.size() == 2 && destinations.front() == kQueue;
-        },
-        std::chrono::seconds(20)))
-        << scheduler.ErrorLog();
+    ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
 
     HDC queue = CreateDCA(nullptr, kQueue, nullptr, nullptr);
     ASSERT_NE(queue, nullptr);
@@ -159,18 +197,7 @@ TEST(PrintServer, JobThroughAPrivateSchedulerEqualsTheFilePrintedDirectly)
     DeleteDC(file);
 
     // The scheduler writes the job once its filter has finished.
-    std::uintmax_t size = 0;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            std::error_code error;
-            const std::uintmax_t now = fs::file_size(scheduler.Output(), error);
-            const bool bSettled = !error && now > 0 && now == size;
-            size = error ? 0 : now;
-            return bSettled;
-        },
-        std::chrono::seconds(30)))
-        << scheduler.ErrorLog();
+    ASSERT_TRUE(WaitForJob(scheduler)) << scheduler.ErrorLog();
 
     const std::vector<PdfPage> received = RasterisePdf(scheduler.Output().string(), 100);
     const std::vector<PdfPage> printed = RasterisePdf(direct, 100);
@@ -184,4 +211,55 @@ TEST(PrintServer, JobThroughAPrivateSchedulerEqualsTheFilePrintedDirectly)
     EXPECT_NEAR(int(inside >> 8 & 0xFF), 0x78, 1);
     EXPECT_NEAR(int(inside & 0xFF), 0x3C, 1);
     fs::remove(direct);
+}
+
+TEST(PrintServer, CopiesOfTheDevModeGoToTheJobWithTheDocumentOnce)
+{
+    CPrivateScheduler scheduler;
+    ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
+
+    const DEVMODEA devMode = DevModeOfCopies(3);
+    HDC queue = CreateDCA(nullptr, kQueue, nullptr, &devMode);
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
+    DeleteDC(queue);
+
+    ASSERT_TRUE(WaitForJob(scheduler)) << scheduler.ErrorLog();
+    EXPECT_EQ(scheduler.Copies(), "3");
+    EXPECT_EQ(RasterisePdf(scheduler.Output().string(), 100).size(), 1u);
+}
+
+TEST(PrintServer, JobWithoutADevModeAsksForOneCopy)
+{
+    CPrivateScheduler scheduler;
+    ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
+
+    HDC queue = CreateDCA(nullptr, kQueue, nullptr, nullptr);
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
+    DeleteDC(queue);
+
+    ASSERT_TRUE(WaitForJob(scheduler)) << scheduler.ErrorLog();
+    EXPECT_EQ(scheduler.Copies(), "1");
+}
+
+TEST(PrintServer, FileOfADevModeAskingForCopiesHoldsTheDocumentOnce)
+{
+    const std::string plain = testing::TempDir() + "print-copies-plain.pdf";
+    const std::string copies = testing::TempDir() + "print-copies-three.pdf";
+    HDC file = CreateDCA(nullptr, GDI_PRINT_TO_FILE, plain.c_str(), nullptr);
+    ASSERT_TRUE(PrintSample(file));
+    DeleteDC(file);
+    const DEVMODEA devMode = DevModeOfCopies(3);
+    file = CreateDCA(nullptr, GDI_PRINT_TO_FILE, copies.c_str(), &devMode);
+    ASSERT_TRUE(PrintSample(file));
+    DeleteDC(file);
+
+    const std::vector<PdfPage> once = RasterisePdf(plain, 100);
+    const std::vector<PdfPage> asked = RasterisePdf(copies, 100);
+    ASSERT_EQ(once.size(), 1u);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].pixels == once[0].pixels);
+    fs::remove(plain);
+    fs::remove(copies);
 }

@@ -52,6 +52,19 @@ protected:
             DeleteDC(pd.hDC);
         if (pd.hDevNames != nullptr)
             GlobalFree(pd.hDevNames);
+        if (pd.hDevMode != nullptr)
+            GlobalFree(pd.hDevMode);
+    }
+
+    // The copies the DEVMODE block asks for; 0 when it asks for none.
+    static int CopiesOf(HGLOBAL hDevMode)
+    {
+        const auto* devMode = static_cast<const DEVMODEA*>(GlobalLock(hDevMode));
+        EXPECT_NE(devMode, nullptr);
+        const int nCopies =
+            devMode != nullptr && (devMode->dmFields & DM_COPIES) ? devMode->dmCopies : 0;
+        GlobalUnlock(hDevMode);
+        return nCopies;
     }
 
     CFailOnBlockHarness m_harness;
@@ -79,6 +92,43 @@ TEST_F(PrintDialogTest, AnsweredChoiceComesBackAsDevNamesAndAPrinterDc)
     ASSERT_EQ(GetModalRequests().size(), 1u);
     EXPECT_EQ(GetModalRequests()[0].kind, enModalKind::PrintDialog);
     EXPECT_EQ(GetModalRequests()[0].pData, &pd);
+    Free(pd);
+}
+
+TEST_F(PrintDialogTest, PrinterMakesTheCopiesWhenTheCallerLeavesThemToIt)
+{
+    AnswerWith(IDOK, PrintDialogChoice{GDI_PRINT_TO_FILE, "/tmp/device-copies.pdf", 3});
+    PRINTDLGA pd = NewRecord(PD_RETURNDC | PD_USEDEVMODECOPIESANDCOLLATE);
+    ASSERT_TRUE(PrintDlgA(&pd));
+    EXPECT_EQ(pd.nCopies, 1);
+    ASSERT_NE(pd.hDevMode, nullptr);
+    EXPECT_EQ(CopiesOf(pd.hDevMode), 3);
+    ASSERT_NE(pd.hDC, nullptr);
+    Free(pd);
+}
+
+TEST_F(PrintDialogTest, ApplicationMakingTheCopiesGetsADevModeOfOne)
+{
+    AnswerWith(IDOK, PrintDialogChoice{GDI_PRINT_TO_FILE, "/tmp/application-copies.pdf", 3});
+    PRINTDLGA pd = NewRecord(PD_RETURNDC);
+    pd.hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    ASSERT_TRUE(PrintDlgA(&pd));
+    EXPECT_EQ(pd.nCopies, 3);
+    ASSERT_NE(pd.hDevMode, nullptr);
+    EXPECT_EQ(CopiesOf(pd.hDevMode), 1);
+    Free(pd);
+}
+
+TEST_F(PrintDialogTest, CopiesOfTheCallersDevModeAreShownFirst)
+{
+    PRINTDLGA pd = NewRecord(PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDEFAULT);
+    pd.hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    auto* devMode = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
+    devMode->dmFields = DM_COPIES;
+    devMode->dmCopies = 4;
+    GlobalUnlock(pd.hDevMode);
+    ASSERT_TRUE(PrintDlgA(&pd));
+    EXPECT_EQ(CopiesOf(pd.hDevMode), 4);
     Free(pd);
 }
 
@@ -223,6 +273,18 @@ TEST_F(PrintDialogTest, CPrintDialogGivesTheChosenDestinationAndDc)
     CPrintDialog cancelled(FALSE);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetPrinterDC(), nullptr);
+}
+
+TEST_F(PrintDialogTest, CPrintDialogLeavesTheCopiesToThePrinterAndTellsThem)
+{
+    AnswerWith(IDOK, PrintDialogChoice{GDI_PRINT_TO_FILE, "/tmp/mfc-copies.pdf", 3});
+    CPrintDialog dialog(FALSE);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetCopies(), 3);
+    EXPECT_EQ(dialog.m_pd.nCopies, 1);
+    ASSERT_NE(dialog.m_pd.hDevMode, nullptr);
+    EXPECT_EQ(CopiesOf(dialog.m_pd.hDevMode), 3);
+    DeleteDC(dialog.GetPrinterDC());
 }
 
 TEST_F(PrintDialogTest, CPrintInfoCoversEveryPageUnlessARangeIsChosen)
