@@ -179,6 +179,16 @@ bool PrintSample(HDC hdc)
     TextOutA(hdc, 300, 2400, "Printed through the queue", 25);
     return EndPage(hdc) > 0 && EndDoc(hdc) > 0;
 }
+
+// The sample sent to the private queue, with the device mode when one is
+// given.
+void SendSampleToQueue(const CPrivateScheduler& scheduler, const DEVMODEA* pDevMode)
+{
+    HDC queue = CreateDCA(nullptr, kQueue, nullptr, pDevMode);
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
+    DeleteDC(queue);
+}
 } // namespace
 
 TEST(PrintServer, JobThroughAPrivateSchedulerEqualsTheFilePrintedDirectly)
@@ -186,10 +196,7 @@ TEST(PrintServer, JobThroughAPrivateSchedulerEqualsTheFilePrintedDirectly)
     CPrivateScheduler scheduler;
     ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
 
-    HDC queue = CreateDCA(nullptr, kQueue, nullptr, nullptr);
-    ASSERT_NE(queue, nullptr);
-    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
-    DeleteDC(queue);
+    ASSERT_NO_FATAL_FAILURE(SendSampleToQueue(scheduler, nullptr));
 
     const std::string direct = testing::TempDir() + "print-server-direct.pdf";
     HDC file = CreateDCA(nullptr, GDI_PRINT_TO_FILE, direct.c_str(), nullptr);
@@ -219,10 +226,7 @@ TEST(PrintServer, CopiesOfTheDevModeGoToTheJobWithTheDocumentOnce)
     ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
 
     const DEVMODEA devMode = DevModeOfCopies(3);
-    HDC queue = CreateDCA(nullptr, kQueue, nullptr, &devMode);
-    ASSERT_NE(queue, nullptr);
-    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
-    DeleteDC(queue);
+    ASSERT_NO_FATAL_FAILURE(SendSampleToQueue(scheduler, &devMode));
 
     ASSERT_TRUE(WaitForJob(scheduler)) << scheduler.ErrorLog();
     EXPECT_EQ(scheduler.Copies(), "3");
@@ -234,10 +238,7 @@ TEST(PrintServer, JobWithoutADevModeAsksForOneCopy)
     CPrivateScheduler scheduler;
     ASSERT_TRUE(WaitForQueue()) << scheduler.ErrorLog();
 
-    HDC queue = CreateDCA(nullptr, kQueue, nullptr, nullptr);
-    ASSERT_NE(queue, nullptr);
-    ASSERT_TRUE(PrintSample(queue)) << scheduler.ErrorLog();
-    DeleteDC(queue);
+    ASSERT_NO_FATAL_FAILURE(SendSampleToQueue(scheduler, nullptr));
 
     ASSERT_TRUE(WaitForJob(scheduler)) << scheduler.ErrorLog();
     EXPECT_EQ(scheduler.Copies(), "1");
