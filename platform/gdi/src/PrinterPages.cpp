@@ -2,6 +2,7 @@
 
 #include "NativePath.h"
 #include "PrintServer.h"
+#include "TextRecode.h"
 #include "WinCodePage.h"
 
 #include <cairo-pdf.h>
@@ -33,26 +34,6 @@ std::string MakeSpoolFile()
     close(fd);
     return path;
 }
-
-// A document's name is text of the ANSI code page and the PDF's metadata
-// takes UTF-8 only: a name left as it was, with a byte that is no UTF-8,
-// would cost the whole document.
-std::string Utf8OfAnsi(const char* text)
-{
-    const int nWide = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (nWide <= 0)
-        return std::string();
-    std::vector<WCHAR> wide(static_cast<std::size_t>(nWide));
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), nWide);
-    const int nBytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (nBytes <= 0)
-        return std::string();
-    std::string utf8(static_cast<std::size_t>(nBytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, utf8.data(), nBytes, nullptr, nullptr);
-    utf8.pop_back();
-    return utf8;
-}
 } // namespace
 
 PrinterPages::PrinterPages(std::string destination, std::string output, int nCopies)
@@ -82,7 +63,9 @@ int PrinterPages::StartDoc(const DOCINFOA& info)
 {
     if (m_pPdf != nullptr)
         return SP_ERROR;
-    m_title = info.lpszDocName != nullptr ? Utf8OfAnsi(info.lpszDocName) : "";
+    // The PDF's metadata takes UTF-8 only: a name in the ANSI code page left
+    // as it was, with a byte that is no UTF-8, would cost the whole document.
+    m_title = info.lpszDocName != nullptr ? Recode(info.lpszDocName, GetACP(), CP_UTF8) : "";
     if (info.lpszOutput != nullptr && *info.lpszOutput != '\0')
         m_output = info.lpszOutput;
     // The output is named as every file of the platform is: a drive and
