@@ -5,6 +5,7 @@
 #include "DibLog.h"
 #include "WinDialog.h"
 #include "WinInput.h"
+#include "WinMbString.h"
 #include "WinMessageQueue.h"
 #include "WinPrintDialog.h"
 #include "WinWindow.h"
@@ -100,9 +101,29 @@ SIZE PrintSize(HDC hdc, WORD option, WORD xScale, WORD yScale, DWORD width, DWOR
     return SIZE{PageLength(dpiX * pageHeight * width / (dpiY * height)), pageHeight};
 }
 
+// The job's name holds at most 31 bytes; a character of the ANSI code page
+// that would not fit whole is left out rather than cut, so that the title
+// never ends in half a character.
+std::string DocumentName(const char* docName)
+{
+    constexpr std::ptrdiff_t kMaxBytes = 31;
+    if (docName == nullptr)
+        return {};
+    const auto* begin = reinterpret_cast<const unsigned char*>(docName);
+    const unsigned char* end = begin;
+    while (*end != 0)
+    {
+        const unsigned char* next = _mbsinc(end);
+        if (next - begin > kMaxBytes)
+            break;
+        end = next;
+    }
+    return std::string(docName, std::size_t(end - begin));
+}
+
 WORD PrintPage(HDC hdc, char* dib, const SIZE& size, LPSTR docName)
 {
-    const std::string name = docName != nullptr ? std::string(docName).substr(0, 31) : "";
+    const std::string name = DocumentName(docName);
     DOCINFOA info{sizeof(DOCINFOA), name.c_str(), nullptr, nullptr, 0};
     if (StartDocA(hdc, &info) <= 0)
         return DIB_ERR_STARTDOC;

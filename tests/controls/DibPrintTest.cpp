@@ -150,6 +150,26 @@ TEST_F(DibPrint, PrintsThePixelsOfTheDib)
                            [](int x, int y) { return PixelOf(IndexedColor(x / 3, y / 3)); }));
 }
 
+TEST_F(DibPrint, DocumentNameIsCutBetweenCharacters)
+{
+    // 30 ASCII bytes, then characters of two and three bytes that would
+    // cross the 31-byte limit of the job's name.
+    const std::string head(30, 'a');
+    for (const std::string tail : {"\xc3\xa9x", "\xe6\x97\xa5"})
+    {
+        std::string name = head + tail;
+        HDIB hdib = MakeSolidDib(4, 4, kInk);
+        ASSERT_EQ(PrintDIB(hdib, PW_BESTFIT, 1, 1, name.data()), DIB_OK);
+        DestroyDIB(hdib);
+        EXPECT_EQ(PdfTitle(m_path), head) << tail;
+    }
+    std::string fits = std::string(29, 'b') + "\xc3\xa9";
+    HDIB hdib = MakeSolidDib(4, 4, kInk);
+    ASSERT_EQ(PrintDIB(hdib, PW_BESTFIT, 1, 1, fits.data()), DIB_OK);
+    DestroyDIB(hdib);
+    EXPECT_EQ(PdfTitle(m_path), fits);
+}
+
 TEST_F(DibPrint, RefusesNoDibAndAnEmptyOne)
 {
     char szName[] = "None";
