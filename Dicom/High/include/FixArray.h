@@ -76,7 +76,9 @@ public:
             return m_capacity;
         }
         T* block = new T[n];
-        std::copy(GetData(), GetData() + m_count, block);
+        // n exceeds the count; the bound only lets the optimiser see that the
+        // copy fits the new block.
+        std::copy_n(GetData(), std::min(m_count, n), block);
         delete[] m_heap;
         m_heap = block;
         m_capacity = n;

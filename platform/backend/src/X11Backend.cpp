@@ -539,10 +539,10 @@ void CX11Backend::Impl::AddDamage(TopLevel& top, RECT rect)
     }
     if (top.damage.size() == kMaxDamageRects)
     {
-        for (std::size_t i = 1; i < top.damage.size(); ++i)
-            top.damage[0] = UnionOf(top.damage[0], top.damage[i]);
-        top.damage.resize(1);
-        top.damage[0] = UnionOf(top.damage[0], rect);
+        RECT merged = rect;
+        for (const RECT& existing : top.damage)
+            merged = UnionOf(merged, existing);
+        top.damage.assign(1, merged);
         return;
     }
     top.damage.push_back(rect);

@@ -23,8 +23,9 @@ template <typename T> T ReadAt(const BYTE* p)
 
 template <typename T> void Append(std::vector<BYTE>& bytes, T value)
 {
-    const auto* p = reinterpret_cast<const BYTE*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(value));
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof(value));
+    std::memcpy(bytes.data() + at, &value, sizeof(value));
 }
 
 // Draws a system icon's shape on a key-coloured square.
