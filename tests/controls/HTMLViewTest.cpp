@@ -13,11 +13,11 @@
 #include "PdfPages.h"
 #include "PngFile.h"
 #include "ResourceRegistry.h"
-#include "WinPrint.h"
-#include "WinPrintDialog.h"
 #include "WinResource.h"
 #include "helpers/LoopbackHttpServer.h"
 #include "helpers/PictureFiles.h"
+
+#include "../platform/PrintToFileAnswer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -439,14 +439,7 @@ TEST_F(HTMLViewTest, AResourcePageLoadsByItsNumber)
 TEST_F(HTMLViewTest, ThePrintCommandPrintsThePageToPdf)
 {
     const std::string path = testing::TempDir() + "html-print-" + std::to_string(getpid()) + ".pdf";
-    SetModalAnswerHook(
-        [&](const ModalRequest& request) -> std::optional<INT_PTR>
-        {
-            if (request.kind != enModalKind::PrintDialog)
-                return std::nullopt;
-            SetPrintDialogChoice(PrintDialogChoice{GDI_PRINT_TO_FILE, path, 1});
-            return IDOK;
-        });
+    SetModalAnswerHook(PrintToFileAnswer(path));
     Open(Url("first.html"));
     EXPECT_EQ(m_view.QueryStatusWB(OLECMDID_PRINT), OLECMDF_SUPPORTED | OLECMDF_ENABLED);
     m_view.SendMessage(WM_COMMAND, ID_FILE_PRINT);

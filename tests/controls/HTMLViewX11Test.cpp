@@ -4,11 +4,12 @@
 // picture shows once it comes. The screen is read back from the server while
 // the page loads, scrolled, and once it is complete.
 #include "AfxFrame.h"
+#include "ControlTestSupport.h"
 #include "HTMLView.h"
 #include "helpers/LoopbackHttpServer.h"
 #include "helpers/PictureFiles.h"
 
-// After the pictures' helpers: Xlib's macros would hide their names.
+// Last: Xlib's macros would hide names of the helpers above.
 #include "X11TestSupport.h"
 
 #include <algorithm>
@@ -30,17 +31,6 @@ protected:
     void NavigateComplete2(LPCSTR) override { bShown = true; }
     void DocumentComplete(LPCSTR) override { bComplete = true; }
 };
-
-int CountOf(const WindowPicture& picture, COLORREF colour)
-{
-    const std::uint32_t pixel = (std::uint32_t(GetRValue(colour)) << 16) |
-                                (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
-    int nCount = 0;
-    for (int y = 0; y < picture.nHeight; ++y)
-        for (int x = 0; x < picture.nWidth; ++x)
-            nCount += (picture.GetPixel(x, y) & 0xFFFFFF) == pixel ? 1 : 0;
-    return nCount;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& line)
 {
@@ -89,8 +79,9 @@ TEST_F(HTMLViewX11Test, APageShowsAtOnceAndFollowsTheWheelWhileItsPictureTakesFi
     Settle();
     const WindowPicture loading = ShownPicture(hTop, "html-view-x11-loading.bmp");
     EXPECT_FALSE(Has(server.GetAnswered(), "GET /slow.bmp"));
-    EXPECT_GT(CountOf(loading, kGround), 10000) << "the page does not show";
-    EXPECT_EQ(CountOf(loading, kPicture), 0);
+    EXPECT_GT(CountPixels(loading, CRect(0, 0, loading.nWidth, loading.nHeight), kGround), 10000)
+        << "the page does not show";
+    EXPECT_EQ(CountPixels(loading, CRect(0, 0, loading.nWidth, loading.nHeight), kPicture), 0);
 
     // The user clicks into the page and turns the wheel down, then up.
     RECT rcBrowser{};
@@ -103,7 +94,8 @@ TEST_F(HTMLViewX11Test, APageShowsAtOnceAndFollowsTheWheelWhileItsPictureTakesFi
         << "the wheel is not followed";
     Settle();
     const WindowPicture scrolled = ShownPicture(hTop, "html-view-x11-scrolled.bmp");
-    EXPECT_GT(CountOf(scrolled, kGround), CountOf(loading, kGround))
+    EXPECT_GT(CountPixels(scrolled, CRect(0, 0, scrolled.nWidth, scrolled.nHeight), kGround),
+              CountPixels(loading, CRect(0, 0, loading.nWidth, loading.nHeight), kGround))
         << "the screen is not scrolled";
     PressButton(4, true);
     PressButton(4, false);
@@ -114,6 +106,8 @@ TEST_F(HTMLViewX11Test, APageShowsAtOnceAndFollowsTheWheelWhileItsPictureTakesFi
     EXPECT_TRUE(Has(server.GetAnswered(), "GET /slow.bmp"));
     Settle();
     const WindowPicture complete = ShownPicture(hTop, "html-view-x11-complete.bmp");
-    EXPECT_EQ(CountOf(complete, kPicture), 80 * 60) << "the picture does not show";
+    EXPECT_EQ(CountPixels(complete, CRect(0, 0, complete.nWidth, complete.nHeight), kPicture),
+              80 * 60)
+        << "the picture does not show";
 }
 } // namespace

@@ -11,7 +11,8 @@
 #include "PdfPages.h"
 #include "ScreenProgramTest.h"
 #include "UiHarness.h"
-#include "WinPrintDialog.h"
+
+#include "../platform/PrintToFileAnswer.h"
 
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -78,14 +79,7 @@ TEST(GalleryWebTest, TheFileMenuPrintsThePageThroughThePrintDialog)
     gallery.StopAnimations();
     const std::string path =
         testing::TempDir() + "gallery-web-print-" + std::to_string(getpid()) + ".pdf";
-    SetModalAnswerHook(
-        [&](const ModalRequest& request) -> std::optional<INT_PTR>
-        {
-            if (request.kind != enModalKind::PrintDialog)
-                return std::nullopt;
-            SetPrintDialogChoice(PrintDialogChoice{GDI_PRINT_TO_FILE, path, 1});
-            return IDOK;
-        });
+    SetModalAnswerHook(PrintToFileAnswer(path));
     // The user, reading the page, opens the File menu by its key and
     // chooses Print by its letter.
     pWeb->GetDlgItem(100)->GetDlgItem(AFX_IDW_PANE_FIRST)->SetFocus();
