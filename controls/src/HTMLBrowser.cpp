@@ -2,6 +2,7 @@
 
 #include "AfxPrint.h"
 #include "MemDC.h"
+#include "WinClock.h"
 #include "WinPrint.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ constexpr UINT WM_HTML_LOAD = WM_USER + 1;
 // Moves the web transfers along while any is on its way.
 constexpr UINT_PTR kDownloadTimer = 1;
 constexpr UINT kDownloadTickMs = 10;
+// While parts come, laying the page out again takes at most a fifth of the
+// time: the next time waits four times as long as the last one took.
+constexpr DWORD kCatchUpPause = 4;
 constexpr int kLineStep = 20;
 constexpr int kWheelLines = 3;
 
@@ -119,6 +123,7 @@ CHTMLBrowser::CHTMLBrowser(CHTMLView& view)
 
 CHTMLBrowser::~CHTMLBrowser()
 {
+    *m_pAlive = false;
     m_pDocument.reset();
     if (m_hWnd != nullptr)
         DestroyWindow();
@@ -169,13 +174,33 @@ void CHTMLBrowser::OnTimer(UINT_PTR nIDEvent)
         CWnd::OnTimer(nIDEvent);
         return;
     }
-    if (!m_downloads.IsBusy())
-    {
-        KillTimer(kDownloadTimer);
-        return;
-    }
-    // Last: an answer may end the browser.
+    const std::shared_ptr<bool> pAlive = m_pAlive;
     m_downloads.Poll();
+    // The host may have ended the browser from within an event.
+    if (!*pAlive)
+        return;
+    CatchUp(false);
+    if (!m_downloads.IsBusy() && !m_bRebuildDue && !m_bLayoutDue)
+        KillTimer(kDownloadTimer);
+}
+
+void CHTMLBrowser::CatchUp(bool bNow)
+{
+    const DWORD dwStart = ::GetTickCount();
+    if ((!m_bRebuildDue && !m_bLayoutDue) || (!bNow && dwStart - m_dwCaughtUp < m_dwPause))
+        return;
+    const bool bRebuild = m_bRebuildDue;
+    m_bRebuildDue = false;
+    m_bLayoutDue = false;
+    if (bRebuild)
+        Rebuild();
+    else
+    {
+        Layout();
+        Invalidate(FALSE);
+    }
+    m_dwCaughtUp = ::GetTickCount();
+    m_dwPause = kCatchUpPause * (m_dwCaughtUp - dwStart);
 }
 
 bool CHTMLBrowser::GetSheet(const std::string& url, std::string& text, std::string& finalUrl,
@@ -207,10 +232,8 @@ bool CHTMLBrowser::GetSheet(const std::string& url, std::string& text, std::stri
 void CHTMLBrowser::OnSheetArrived(const std::string& url, HTMLResponse response)
 {
     m_sheetsOnTheWay.erase(url);
-    const bool bStyled = response.bOk;
+    m_bRebuildDue = m_bRebuildDue || response.bOk;
     m_sheets[url] = std::move(response);
-    if (bStyled)
-        Rebuild();
     CompleteWhenWhole();
 }
 
@@ -232,8 +255,7 @@ void CHTMLBrowser::OnPictureArrived(const std::string& url, const HTMLResponse& 
 {
     m_picturesOnTheWay.erase(url);
     (*m_pImages)[url] = PictureOf(response);
-    Layout();
-    Invalidate(FALSE);
+    m_bLayoutDue = true;
     CompleteWhenWhole();
 }
 
@@ -376,6 +398,8 @@ void CHTMLBrowser::CompleteWhenWhole()
     if (m_loading == nullptr || !m_loading->bShown || !m_sheetsOnTheWay.empty() ||
         !m_picturesOnTheWay.empty())
         return;
+    // The host sees the whole page when told it is complete.
+    CatchUp(true);
     m_loading.reset();
     m_view.OnProgressChange(-1, 100);
     m_view.OnDownloadComplete();
@@ -469,6 +493,9 @@ void CHTMLBrowser::MakeDocument(const std::string& html, const std::string& base
     m_pContainer = std::move(pContainer);
     m_source = html;
     m_sourceBase = baseUrl;
+    // Laid out now with every part in hand.
+    m_bRebuildDue = false;
+    m_bLayoutDue = false;
     Layout();
 }
 

@@ -97,8 +97,12 @@ private:
     // when bAsk.
     bool GetSheet(const std::string& url, std::string& text, std::string& finalUrl, bool bAsk);
     void AskPicture(const std::string& url);
+    // A part that came leaves the page to be made or laid out again, once
+    // for all that came meanwhile (CatchUp).
     void OnSheetArrived(const std::string& url, HTMLResponse response);
     void OnPictureArrived(const std::string& url, const HTMLResponse& response);
+    // Now, or when the pause after the last time is over.
+    void CatchUp(bool bNow);
     void Load(std::unique_ptr<Pending> pPending);
     void OnPageArrived(const HTMLResponse& response);
     // The events of a load whose page and parts are all in.
@@ -133,6 +137,12 @@ private:
     std::map<std::string, HTMLResponse> m_sheets;
     std::set<std::string> m_sheetsOnTheWay;
     std::set<std::string> m_picturesOnTheWay;
+    bool m_bRebuildDue = false;
+    bool m_bLayoutDue = false;
+    DWORD m_dwCaughtUp = 0; // tick count
+    DWORD m_dwPause = 0;
+    // Cleared when the browser goes, for calls that outlive it.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
     std::vector<std::string> m_history;
     int m_nCurrent = -1;
     std::string m_url;

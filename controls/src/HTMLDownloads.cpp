@@ -9,6 +9,8 @@ namespace
 {
 constexpr long kConnectSeconds = 10;
 constexpr long kTransferSeconds = 30;
+// As many connections as browsers open to one server.
+constexpr std::size_t kMostRunning = 6;
 
 size_t TakeBody(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
@@ -24,6 +26,15 @@ void StartCurl()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What a fetch that failed answers; nError for a refusal is its status.
+HTMLResponse Failed(const std::string& url, unsigned long nError = INET_E_RESOURCE_NOT_FOUND)
+{
+    HTMLResponse response;
+    response.finalUrl = url;
+    response.nError = nError;
+    return response;
 }
 
 curl_slist* HeaderList(const std::string& headers)
@@ -64,22 +75,19 @@ struct CHTMLDownloads::Transfer
         curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
         curl_easy_getinfo(pCurl, CURLINFO_EFFECTIVE_URL, &pszFinal);
         curl_easy_getinfo(pCurl, CURLINFO_CONTENT_TYPE, &pszType);
-        HTMLResponse response;
-        response.finalUrl = request.url;
-        response.nError = INET_E_RESOURCE_NOT_FOUND;
         if (result != CURLE_OK)
+        {
             std::fprintf(stderr, "HTMLView: cannot load \"%s\": %s\n", target.c_str(),
                          curl_easy_strerror(result));
-        else if (nStatus >= 400)
-            response.nError = static_cast<unsigned long>(nStatus);
-        else
-        {
-            response.bOk = true;
-            response.nError = 0;
-            response.finalUrl = pszFinal != nullptr ? pszFinal : target;
-            response.contentType = pszType != nullptr ? pszType : "";
-            response.body = std::move(body);
+            return Failed(request.url);
         }
+        if (nStatus >= 400)
+            return Failed(request.url, static_cast<unsigned long>(nStatus));
+        HTMLResponse response;
+        response.bOk = true;
+        response.finalUrl = pszFinal != nullptr ? pszFinal : target;
+        response.contentType = pszType != nullptr ? pszType : "";
+        response.body = std::move(body);
         return response;
     }
 
@@ -138,12 +146,22 @@ void CHTMLDownloads::Start(const HTMLRequest& request, Done done)
         curl_easy_setopt(pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(posted.size()));
         curl_easy_setopt(pCurl, CURLOPT_POSTFIELDS, posted.data());
     }
-    if (curl_multi_add_handle(m_pMulti, pCurl) != CURLM_OK)
+    m_waiting.push_back(std::move(pTransfer));
+    RunWaiting();
+}
+
+void CHTMLDownloads::RunWaiting()
+{
+    while (!m_waiting.empty() && m_transfers.size() < kMostRunning)
     {
-        m_unstarted.push_back(std::move(pTransfer));
-        return;
+        std::unique_ptr<Transfer> pTransfer = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        CURL* pCurl = pTransfer->pCurl;
+        if (curl_multi_add_handle(m_pMulti, pCurl) != CURLM_OK)
+            m_unstarted.push_back(std::move(pTransfer));
+        else
+            m_transfers.emplace(pCurl, std::move(pTransfer));
     }
-    m_transfers.emplace(pCurl, std::move(pTransfer));
 }
 
 void CHTMLDownloads::CancelAll()
@@ -152,6 +170,7 @@ void CHTMLDownloads::CancelAll()
     for (auto& [pCurl, pTransfer] : m_transfers)
         curl_multi_remove_handle(m_pMulti, pCurl);
     m_transfers.clear();
+    m_waiting.clear();
     m_unstarted.clear();
 }
 
@@ -162,9 +181,7 @@ void CHTMLDownloads::Poll()
     std::vector<Finished> finished;
     for (auto& pTransfer : m_unstarted)
     {
-        HTMLResponse response;
-        response.finalUrl = pTransfer->request.url;
-        response.nError = INET_E_RESOURCE_NOT_FOUND;
+        HTMLResponse response = Failed(pTransfer->request.url);
         finished.emplace_back(std::move(pTransfer), std::move(response));
     }
     m_unstarted.clear();
@@ -188,6 +205,7 @@ void CHTMLDownloads::Poll()
             HTMLResponse response = pTransfer->ResponseOf(result);
             finished.emplace_back(std::move(pTransfer), std::move(response));
         }
+        RunWaiting();
     }
     const std::shared_ptr<bool> pAlive = m_pAlive;
     const unsigned nCancels = m_nCancels;

@@ -4,7 +4,8 @@
 // page raises the error event; pages from a loopback web server and from a
 // resource; a web page shown while its slow style sheet and picture are
 // on their way, the window answering meanwhile; a navigation or a stop
-// dropping a load in progress; a page printed to PDF; and pictures of every
+// dropping a load in progress; the pictures of a page asked for a few at a
+// time; a page printed to PDF; and pictures of every
 // kind blended over the page, damaged ones left out, with dotted and dashed
 // borders.
 #include "HTMLView.h"
@@ -423,6 +424,47 @@ TEST_F(HTMLViewTest, ANavigationOrAStopWhileAPageLoadsDropsWhatIsOnItsWayWithThe
     EXPECT_EQ(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
               0);
     EXPECT_EQ(m_view.events, stopped);
+}
+
+TEST_F(HTMLViewTest, APageOfManyPicturesAsksItsServerForAFewAtATime)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bitmap =
+        BitmapFileOf(20, 20, [](int, int) { return kPictureColour; });
+    constexpr int kPictures = 10;
+    std::string page = "<html><body>";
+    for (int i = 0; i < kPictures; ++i)
+    {
+        const std::string name = "p" + std::to_string(i) + ".bmp";
+        server.SetPage("/" + name,
+                       {200, "image/bmp", std::string(bitmap.begin(), bitmap.end()), kSlowMs});
+        page += "<img src=\"" + name + "\"> ";
+    }
+    server.SetPage("/many.html", {200, "text/html", page + "</body></html>"});
+    const auto pictureRequests = [&]
+    {
+        const std::vector<std::string> requests = server.GetRequests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const std::string& line)
+                             { return line.find(".bmp") != std::string::npos; });
+    };
+    m_view.Navigate(server.Url("/many.html").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return pictureRequests() >= 6; }));
+    // While the server holds them back, no more are asked for.
+    for (int nTick = 0; nTick < 20; ++nTick)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_harness.AdvanceClock(10);
+        m_harness.PumpPending();
+    }
+    EXPECT_EQ(pictureRequests(), 6);
+    server.ReleaseDelayed();
+    ASSERT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
+    EXPECT_EQ(pictureRequests(), kPictures);
+    const WindowPicture picture = ClientPictureOf(Browser());
+    EXPECT_EQ(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
+              kPictures * 20 * 20);
 }
 
 TEST_F(HTMLViewTest, AResourcePageLoadsByItsNumber)
