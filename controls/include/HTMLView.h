@@ -2,8 +2,9 @@
 // window with id AFX_IDW_PANE_FIRST and the name "TestHTML") over its whole
 // client area and forwards the browser's methods, properties and events.
 // The browser lays pages out and draws them with an HTML engine of its own,
-// from "file://", "http://", "https://" and "res://" addresses; it keeps a
-// history for going back and forward and prints through the print dialog.
+// from "file://", "http://", "https://" and "res://" addresses, the window
+// answering while a web server is slow; it keeps a history for going back
+// and forward and prints through the print dialog.
 // Script in pages is not run. With no browser (it could not be made) every
 // call does nothing and every getter returns an empty value.
 #pragma once
@@ -169,7 +170,12 @@ public:
     // asks for the page and may cancel it; the page loads from the message
     // loop: OnDownloadBegin, OnProgressChange, then NavigateComplete2,
     // OnTitleChange, OnCommandStateChange, OnDownloadComplete and
-    // DocumentComplete, or NavigateError and OnDownloadComplete.
+    // DocumentComplete, or NavigateError and OnDownloadComplete. Web pages
+    // and their style sheets and pictures come in the background: the page
+    // shows with NavigateComplete2 and is laid out again as its parts
+    // arrive; OnDownloadComplete and DocumentComplete follow the last one.
+    // Another navigation, Refresh or Stop while a page loads drops what is
+    // still on its way, with OnDownloadComplete and no DocumentComplete.
     virtual void BeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTargetFrameName,
                                  CByteArray& baPostedData, LPCSTR lpszHeaders, BOOL* pbCancel);
     virtual void NavigateComplete2(LPCSTR lpszURL);

@@ -2,6 +2,7 @@
 
 #include "AfxPrint.h"
 #include "MemDC.h"
+#include "WinClock.h"
 #include "WinPrint.h"
 
 #include <algorithm>
@@ -12,6 +13,12 @@ namespace
 {
 // Posted to the browser itself: load the page asked for.
 constexpr UINT WM_HTML_LOAD = WM_USER + 1;
+// Moves the web transfers along while any is on its way.
+constexpr UINT_PTR kDownloadTimer = 1;
+constexpr UINT kDownloadTickMs = 10;
+// While parts come, laying the page out again takes at most a fifth of the
+// time: the next time waits four times as long as the last one took.
+constexpr DWORD kCatchUpPause = 4;
 constexpr int kLineStep = 20;
 constexpr int kWheelLines = 3;
 
@@ -62,6 +69,14 @@ bool IsPicture(const HTMLResponse& response)
     return response.contentType.empty() && (extension == "png" || extension == "bmp");
 }
 
+std::shared_ptr<const CHTMLImage> PictureOf(const HTMLResponse& response)
+{
+    if (!response.bOk)
+        return nullptr;
+    return CHTMLImage::Decode(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size()));
+}
+
 bool IsPlainText(const HTMLResponse& response)
 {
     if (response.contentType.rfind("text/plain", 0) == 0)
@@ -97,6 +112,7 @@ ON_WM_HSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
 ON_WM_GETDLGCODE()
+ON_WM_TIMER()
 ON_MESSAGE(WM_HTML_LOAD, OnLoadPending)
 END_MESSAGE_MAP()
 
@@ -107,6 +123,7 @@ CHTMLBrowser::CHTMLBrowser(CHTMLView& view)
 
 CHTMLBrowser::~CHTMLBrowser()
 {
+    *m_pAlive = false;
     m_pDocument.reset();
     if (m_hWnd != nullptr)
         DestroyWindow();
@@ -122,11 +139,14 @@ BOOL CHTMLBrowser::Create(CWnd* pParent, const CRect& rect)
 
 CHTMLContainer::Callbacks CHTMLBrowser::MakeCallbacks(bool bScreen)
 {
+    // The printed page has what the screen has, without waiting for more.
     CHTMLContainer::Callbacks callbacks;
-    callbacks.fetch = [this](const std::string& url, std::string& body, std::string& finalUrl)
-    { return FetchPart(url, body, finalUrl); };
+    callbacks.sheet =
+        [this, bScreen](const std::string& url, std::string& text, std::string& finalUrl)
+    { return GetSheet(url, text, finalUrl, bScreen); };
     if (!bScreen)
         return callbacks;
+    callbacks.picture = [this](const std::string& url) { AskPicture(url); };
     callbacks.onAnchorClick = [this](const std::string& url)
     { Navigate(url, 0, std::string(), std::string(), {}); };
     callbacks.onCursor = [this](const std::string& cursor) { m_hoverCursor = cursor; };
@@ -134,17 +154,109 @@ CHTMLContainer::Callbacks CHTMLBrowser::MakeCallbacks(bool bScreen)
     return callbacks;
 }
 
-bool CHTMLBrowser::FetchPart(const std::string& url, std::string& body, std::string& finalUrl) const
+bool CHTMLBrowser::Fetch(const HTMLRequest& request, HTMLResponse& response,
+                         CHTMLDownloads::Done done)
 {
+    if (m_bOffline || !IsWebURL(request.url))
+    {
+        response = FetchURL(request);
+        return true;
+    }
+    m_downloads.Start(request, std::move(done));
+    SetTimer(kDownloadTimer, kDownloadTickMs, nullptr);
+    return false;
+}
+
+void CHTMLBrowser::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDownloadTimer)
+    {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    const std::shared_ptr<bool> pAlive = m_pAlive;
+    m_downloads.Poll();
+    // The host may have ended the browser from within an event.
+    if (!*pAlive)
+        return;
+    CatchUp(false);
+    if (!m_downloads.IsBusy() && !m_bRebuildDue && !m_bLayoutDue)
+        KillTimer(kDownloadTimer);
+}
+
+void CHTMLBrowser::CatchUp(bool bNow)
+{
+    const DWORD dwStart = ::GetTickCount();
+    if ((!m_bRebuildDue && !m_bLayoutDue) || (!bNow && dwStart - m_dwCaughtUp < m_dwPause))
+        return;
+    const bool bRebuild = m_bRebuildDue;
+    m_bRebuildDue = false;
+    m_bLayoutDue = false;
+    if (bRebuild)
+        Rebuild();
+    else
+    {
+        Layout();
+        Invalidate(FALSE);
+    }
+    m_dwCaughtUp = ::GetTickCount();
+    m_dwPause = kCatchUpPause * (m_dwCaughtUp - dwStart);
+}
+
+bool CHTMLBrowser::GetSheet(const std::string& url, std::string& text, std::string& finalUrl,
+                            bool bAsk)
+{
+    auto it = m_sheets.find(url);
+    if (it == m_sheets.end())
+    {
+        if (!bAsk || m_sheetsOnTheWay.count(url) != 0)
+            return false;
+        HTMLRequest request;
+        request.url = url;
+        HTMLResponse response;
+        if (!Fetch(request, response,
+                   [this, url](HTMLResponse answer) { OnSheetArrived(url, std::move(answer)); }))
+        {
+            m_sheetsOnTheWay.insert(url);
+            return false;
+        }
+        it = m_sheets.emplace(url, std::move(response)).first;
+    }
+    if (!it->second.bOk)
+        return false;
+    text = it->second.body;
+    finalUrl = it->second.finalUrl;
+    return true;
+}
+
+void CHTMLBrowser::OnSheetArrived(const std::string& url, HTMLResponse response)
+{
+    m_sheetsOnTheWay.erase(url);
+    m_bRebuildDue = m_bRebuildDue || response.bOk;
+    m_sheets[url] = std::move(response);
+    CompleteWhenWhole();
+}
+
+void CHTMLBrowser::AskPicture(const std::string& url)
+{
+    if (m_picturesOnTheWay.count(url) != 0)
+        return;
     HTMLRequest request;
     request.url = url;
-    request.bOffline = m_bOffline;
-    HTMLResponse response = FetchURL(request);
-    if (!response.bOk)
-        return false;
-    body = std::move(response.body);
-    finalUrl = response.finalUrl;
-    return true;
+    HTMLResponse response;
+    if (Fetch(request, response,
+              [this, url](HTMLResponse answer) { OnPictureArrived(url, answer); }))
+        (*m_pImages)[url] = PictureOf(response);
+    else
+        m_picturesOnTheWay.insert(url);
+}
+
+void CHTMLBrowser::OnPictureArrived(const std::string& url, const HTMLResponse& response)
+{
+    m_picturesOnTheWay.erase(url);
+    (*m_pImages)[url] = PictureOf(response);
+    m_bLayoutDue = true;
+    CompleteWhenWhole();
 }
 
 void CHTMLBrowser::Navigate(const std::string& url, DWORD dwFlags, const std::string& frame,
@@ -157,6 +269,7 @@ void CHTMLBrowser::Navigate(const std::string& url, DWORD dwFlags, const std::st
     m_view.BeforeNavigate2(url.c_str(), dwFlags, frame.c_str(), posted, headers.c_str(), &bCancel);
     if (bCancel)
         return;
+    AbandonLoad();
     auto pPending = std::make_unique<Pending>();
     pPending->request.url = url;
     pPending->request.headers = headers;
@@ -196,6 +309,7 @@ void CHTMLBrowser::Refresh()
 {
     if (m_url.empty())
         return;
+    AbandonLoad();
     auto pPending = std::make_unique<Pending>();
     pPending->request.url = m_url;
     pPending->history = enHistory::Stay;
@@ -206,10 +320,24 @@ void CHTMLBrowser::Refresh()
 
 void CHTMLBrowser::Stop()
 {
-    if (m_pending == nullptr)
+    if (!IsBusy())
         return;
-    m_pending.reset();
+    AbandonLoad();
     m_readyState = HasDocument() ? READYSTATE_COMPLETE : READYSTATE_UNINITIALIZED;
+}
+
+void CHTMLBrowser::AbandonLoad()
+{
+    m_pending.reset();
+    m_downloads.CancelAll();
+    m_sheetsOnTheWay.clear();
+    m_picturesOnTheWay.clear();
+    // The host saw the download begin; it sees it end.
+    if (m_loading != nullptr)
+    {
+        m_loading.reset();
+        m_view.OnDownloadComplete();
+    }
 }
 
 LRESULT CHTMLBrowser::OnLoadPending(WPARAM, LPARAM)
@@ -222,38 +350,61 @@ LRESULT CHTMLBrowser::OnLoadPending(WPARAM, LPARAM)
 void CHTMLBrowser::Load(std::unique_ptr<Pending> pPending)
 {
     m_readyState = READYSTATE_LOADING;
+    m_sheets.clear();
+    m_loading = std::move(pPending);
     m_view.OnDownloadBegin();
     m_view.OnProgressChange(0, 100);
-    HTMLRequest request = pPending->request;
-    request.bOffline = m_bOffline;
-    const HTMLResponse response = FetchURL(request);
+    HTMLResponse response;
+    // The host may have gone elsewhere from within those events.
+    if (m_loading != nullptr &&
+        Fetch(m_loading->request, response, [this](HTMLResponse answer) { OnPageArrived(answer); }))
+        OnPageArrived(response);
+}
+
+void CHTMLBrowser::OnPageArrived(const HTMLResponse& response)
+{
+    const std::string asked = m_loading->request.url;
     if (!response.bOk)
     {
+        // Ended here: the host may go elsewhere from within the event.
+        const std::unique_ptr<Pending> pFailed = std::move(m_loading);
         BOOL bCancel = FALSE;
-        m_view.NavigateError(request.url.c_str(), pPending->frame.c_str(), response.nError,
-                             &bCancel);
+        m_view.NavigateError(asked.c_str(), pFailed->frame.c_str(), response.nError, &bCancel);
         if (!bCancel)
-            ShowError(request.url, response.nError);
-        m_url = request.url;
-        RecordHistory(*pPending);
+            ShowError(asked, response.nError);
+        m_url = asked;
+        RecordHistory(*pFailed);
         m_readyState = READYSTATE_COMPLETE;
         m_view.OnProgressChange(-1, 100);
         m_view.OnDownloadComplete();
         return;
     }
     ShowPage(response);
-    ScrollToFragment(FragmentOf(request.url));
+    ScrollToFragment(FragmentOf(asked));
     m_url = response.finalUrl;
-    RecordHistory(*pPending);
+    RecordHistory(*m_loading);
+    m_loading->bShown = true;
     m_readyState = READYSTATE_INTERACTIVE;
     const std::string url = m_url;
     m_view.NavigateComplete2(url.c_str());
     m_view.OnTitleChange(m_title.empty() ? url.c_str() : m_title.c_str());
     m_view.OnCommandStateChange(CSC_NAVIGATEBACK, CanGoBack());
     m_view.OnCommandStateChange(CSC_NAVIGATEFORWARD, CanGoForward());
+    CompleteWhenWhole();
+}
+
+void CHTMLBrowser::CompleteWhenWhole()
+{
+    if (m_loading == nullptr || !m_loading->bShown || !m_sheetsOnTheWay.empty() ||
+        !m_picturesOnTheWay.empty())
+        return;
+    // The host sees the whole page when told it is complete.
+    CatchUp(true);
+    m_loading.reset();
     m_view.OnProgressChange(-1, 100);
     m_view.OnDownloadComplete();
     m_readyState = READYSTATE_COMPLETE;
+    const std::string url = m_url;
     m_view.DocumentComplete(url.c_str());
 }
 
@@ -283,8 +434,12 @@ void CHTMLBrowser::RecordHistory(const Pending& pending)
 void CHTMLBrowser::ShowPage(const HTMLResponse& response)
 {
     if (IsPicture(response))
+    {
+        // Shown from the bytes in hand, not fetched again.
+        (*m_pImages)[response.finalUrl] = PictureOf(response);
         Show("<html><body><img src=\"" + Escaped(response.finalUrl) + "\"></body></html>",
              response.finalUrl);
+    }
     else if (IsPlainText(response))
         Show("<html><body><pre>" + Escaped(response.body) + "</pre></body></html>",
              response.finalUrl);
@@ -308,6 +463,24 @@ void CHTMLBrowser::ShowError(const std::string& url, unsigned long nError)
 void CHTMLBrowser::Show(const std::string& html, const std::string& baseUrl)
 {
     m_title.clear();
+    m_hoverCursor.clear();
+    m_xScroll = 0;
+    m_yScroll = 0;
+    MakeDocument(html, baseUrl);
+    Invalidate(FALSE);
+}
+
+void CHTMLBrowser::Rebuild()
+{
+    // Copies: the document is made from them while they are replaced.
+    const std::string html = m_source;
+    const std::string baseUrl = m_sourceBase;
+    MakeDocument(html, baseUrl);
+    Invalidate(FALSE);
+}
+
+void CHTMLBrowser::MakeDocument(const std::string& html, const std::string& baseUrl)
+{
     auto pContainer = std::make_unique<CHTMLContainer>(MakeCallbacks(true), m_pImages, false);
     pContainer->SetBaseURL(baseUrl);
     CRect client;
@@ -319,11 +492,11 @@ void CHTMLBrowser::Show(const std::string& html, const std::string& baseUrl)
     m_pDocument = std::move(pDocument);
     m_pContainer = std::move(pContainer);
     m_source = html;
-    m_hoverCursor.clear();
-    m_xScroll = 0;
-    m_yScroll = 0;
+    m_sourceBase = baseUrl;
+    // Laid out now with every part in hand.
+    m_bRebuildDue = false;
+    m_bLayoutDue = false;
     Layout();
-    Invalidate(FALSE);
 }
 
 void CHTMLBrowser::Layout()

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 namespace
 {
@@ -230,15 +229,8 @@ void CHTMLContainer::load_image(const litehtml::tchar_t* src, const litehtml::tc
                                 bool)
 {
     const std::string url = Resolve(src, baseurl);
-    if (url.empty() || m_pImages->count(url) != 0)
-        return;
-    std::string body;
-    std::string finalUrl;
-    std::shared_ptr<const CHTMLImage> pImage;
-    if (m_callbacks.fetch && m_callbacks.fetch(url, body, finalUrl))
-        pImage = CHTMLImage::Decode(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
-    (*m_pImages)[url] = std::move(pImage);
+    if (!url.empty() && m_pImages->count(url) == 0 && m_callbacks.picture)
+        m_callbacks.picture(url);
 }
 
 void CHTMLContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
@@ -377,7 +369,7 @@ void CHTMLContainer::import_css(litehtml::tstring& text, const litehtml::tstring
 {
     const std::string whole = Resolve(url.c_str(), baseurl.c_str());
     std::string finalUrl;
-    if (whole.empty() || !m_callbacks.fetch || !m_callbacks.fetch(whole, text, finalUrl))
+    if (whole.empty() || !m_callbacks.sheet || !m_callbacks.sheet(whole, text, finalUrl))
     {
         text.clear();
         return;

@@ -1,7 +1,8 @@
 // The HTML engine's window on this platform: it measures and draws text in
 // GDI fonts, paints backgrounds, borders, list markers and images on a DC,
-// reads style sheets and images through the browser's fetcher and tells
-// the browser of clicked links, the pointer's shape and the page's title.
+// asks the browser for style sheets and pictures (which may come later)
+// and tells the browser of clicked links, the pointer's shape and the
+// page's title.
 // One container serves one document; the screen and the printer each lay a
 // page out with their own.
 #pragma once
@@ -23,8 +24,12 @@ public:
         std::function<void(const std::string& url)> onAnchorClick;
         std::function<void(const std::string& cursor)> onCursor;
         std::function<void(const std::string& title)> onCaption;
-        // The bytes at a whole address; false when they cannot be had.
-        std::function<bool(const std::string& url, std::string& body, std::string& finalUrl)> fetch;
+        // The text of the style sheet at a whole address and the address
+        // it came from; false when it cannot be had, or not yet.
+        std::function<bool(const std::string& url, std::string& text, std::string& finalUrl)> sheet;
+        // Asks for the picture at a whole address; the page draws it once
+        // the shared cache holds it.
+        std::function<void(const std::string& url)> picture;
     };
 
     CHTMLContainer(Callbacks callbacks, std::shared_ptr<HTMLImageCache> pImages, bool bPrint);

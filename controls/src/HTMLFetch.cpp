@@ -5,23 +5,15 @@
 #include "WinModule.h"
 #include "WinResource.h"
 
-#include <curl/curl.h>
 #include <litehtml/url.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 namespace
 {
-// No page, sheet or image the browser reads may be larger.
-constexpr std::size_t kMaxBody = 32u << 20;
-constexpr long kConnectSeconds = 10;
-constexpr long kTransferSeconds = 30;
-
 bool StartsWith(const std::string& text, const char* pszPrefix)
 {
     const std::string prefix(pszPrefix);
@@ -61,10 +53,10 @@ HTMLResponse Found(std::string url, std::string body, std::string contentType = 
     return response;
 }
 
-HTMLResponse NotFound(const std::string& url, unsigned long nError = INET_E_RESOURCE_NOT_FOUND)
+HTMLResponse NotFound(const std::string& url)
 {
     HTMLResponse response;
-    response.nError = nError;
+    response.nError = INET_E_RESOURCE_NOT_FOUND;
     response.finalUrl = url;
     return response;
 }
@@ -87,7 +79,7 @@ HTMLResponse FetchFile(const std::string& url)
     while (file.read(buffer, sizeof(buffer)) || file.gcount() > 0)
     {
         body.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (body.size() > kMaxBody)
+        if (body.size() > kHTMLMaxBody)
             return NotFound(url);
     }
     if (file.bad())
@@ -117,84 +109,6 @@ HTMLResponse FetchResource(const std::string& url)
     }
     return NotFound(url);
 }
-
-size_t TakeBody(char* pData, size_t nSize, size_t nCount, void* pUser)
-{
-    auto* pBody = static_cast<std::string*>(pUser);
-    const std::size_t nBytes = nSize * nCount;
-    if (pBody->size() + nBytes > kMaxBody)
-        return 0;
-    pBody->append(pData, nBytes);
-    return nBytes;
-}
-
-void StartCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-HTMLResponse FetchWeb(const HTMLRequest& request)
-{
-    StartCurl();
-    CURL* pCurl = curl_easy_init();
-    if (pCurl == nullptr)
-        return NotFound(request.url);
-    std::string body;
-    curl_slist* pHeaders = nullptr;
-    std::size_t nStart = 0;
-    while (nStart < request.headers.size())
-    {
-        std::size_t nEnd = request.headers.find_first_of("\r\n", nStart);
-        if (nEnd == std::string::npos)
-            nEnd = request.headers.size();
-        if (nEnd > nStart)
-            pHeaders =
-                curl_slist_append(pHeaders, request.headers.substr(nStart, nEnd - nStart).c_str());
-        nStart = nEnd + 1;
-    }
-    const std::string target = StripFragment(request.url);
-    curl_easy_setopt(pCurl, CURLOPT_URL, target.c_str());
-    curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(pCurl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(pCurl, CURLOPT_TIMEOUT, kTransferSeconds);
-    curl_easy_setopt(pCurl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(pCurl, CURLOPT_USERAGENT, "Zentiq/1.0");
-    curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, TakeBody);
-    curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(pCurl, CURLOPT_HTTPHEADER, pHeaders);
-    if (!request.postData.empty())
-    {
-        curl_easy_setopt(pCurl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.postData.size()));
-        curl_easy_setopt(pCurl, CURLOPT_POSTFIELDS, request.postData.data());
-    }
-    const CURLcode result = curl_easy_perform(pCurl);
-    long nStatus = 0;
-    char* pszFinal = nullptr;
-    char* pszType = nullptr;
-    curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
-    curl_easy_getinfo(pCurl, CURLINFO_EFFECTIVE_URL, &pszFinal);
-    curl_easy_getinfo(pCurl, CURLINFO_CONTENT_TYPE, &pszType);
-    HTMLResponse response;
-    if (result != CURLE_OK)
-    {
-        std::fprintf(stderr, "HTMLView: cannot load \"%s\": %s\n", target.c_str(),
-                     curl_easy_strerror(result));
-        response = NotFound(request.url);
-    }
-    else if (nStatus >= 400)
-        response = NotFound(request.url, static_cast<unsigned long>(nStatus));
-    else
-        response = Found(pszFinal != nullptr ? pszFinal : target, std::move(body),
-                         pszType != nullptr ? pszType : "");
-    curl_slist_free_all(pHeaders);
-    curl_easy_cleanup(pCurl);
-    return response;
-}
 } // namespace
 
 HTMLResponse FetchURL(const HTMLRequest& request)
@@ -205,9 +119,12 @@ HTMLResponse FetchURL(const HTMLRequest& request)
         return FetchFile(request.url);
     if (StartsWith(request.url, "res://"))
         return FetchResource(request.url);
-    if (StartsWith(request.url, "http://") || StartsWith(request.url, "https://"))
-        return request.bOffline ? NotFound(request.url) : FetchWeb(request);
     return NotFound(request.url);
+}
+
+bool IsWebURL(const std::string& url)
+{
+    return StartsWith(url, "http://") || StartsWith(url, "https://");
 }
 
 std::string FileURLOfPath(const std::string& path)

@@ -1,10 +1,12 @@
 // What the browser reads pages, style sheets and images from: files
-// ("file://" or a plain path), web servers ("http://", "https://", through
-// libcurl, redirections followed), the resources of this program's modules
-// ("res://<module file>/<name or number>") and the empty page
-// "about:blank". Every read is bounded in size and time.
+// ("file://" or a plain path), web servers ("http://", "https://"), the
+// resources of this program's modules ("res://<module file>/<name or
+// number>") and the empty page "about:blank". Everything but the web is
+// read at once here; web servers answer in the background through
+// CHTMLDownloads. Every read is bounded in size (and a web one in time).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,6 @@ struct HTMLRequest
     std::string url;
     std::vector<std::uint8_t> postData; // empty: a GET
     std::string headers;                // "Name: value" lines
-    bool bOffline = false;              // only files, resources and about:
 };
 
 struct HTMLResponse
@@ -27,7 +28,13 @@ struct HTMLResponse
     std::string body;
 };
 
+// No page, sheet or image the browser reads may be larger.
+constexpr std::size_t kHTMLMaxBody = 32u << 20;
+
+// A file, a resource or about:, read now. A web address is not found here.
 HTMLResponse FetchURL(const HTMLRequest& request);
+// An "http://" or "https://" address.
+bool IsWebURL(const std::string& url);
 
 // An address made whole: a relative reference taken against base, a plain
 // path turned into a "file://" address; empty when there is nothing to go to.

@@ -1,5 +1,6 @@
 #include "GalleryWeb.h"
 
+#include "AfxRes.h"
 #include "AtlImage.h"
 #include "BitmapFile.h"
 #include "HLinkCtrl.h"
@@ -107,9 +108,15 @@ public:
         std::ofstream(m_folder + "/gallery-second.html") << kSecondPage;
         std::ofstream(m_folder + "/gallery-picture.bmp", std::ios::binary) << PictureFile();
         WriteJpegPicture(m_folder + "/gallery-picture.jpg");
+        m_menu.CreateMenu();
+        CMenu file;
+        file.CreatePopupMenu();
+        file.AppendMenu(MF_STRING, ID_FILE_PRINT, "&Print...");
+        m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
         if (!CreateEx(0, AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_BTNFACE)),
-                      "Web and script", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 80, 760, 560,
-                      pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, nullptr))
+                      "Web and script", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 80, 760,
+                      560 + GetSystemMetrics(SM_CYMENU),
+                      pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, m_menu.GetSafeHmenu()))
             return FALSE;
         m_font.CreatePointFont(90, "DejaVu Sans");
         if (!m_view.Create(CRect(8, 8, 744, 340), this, 100, kChild | WS_BORDER))
@@ -135,10 +142,21 @@ public:
     CHLinkCtrl m_link;
     CScriptEdit m_script;
 
+protected:
+    // The web view prints what it shows, through the print dialog.
+    afx_msg void OnFilePrint() { m_view.SendMessage(WM_COMMAND, ID_FILE_PRINT); }
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    CMenu m_menu;
     CFont m_font;
     std::string m_folder;
 };
+
+BEGIN_MESSAGE_MAP(CGalleryWeb, CWnd)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+END_MESSAGE_MAP()
 } // namespace
 
 std::unique_ptr<CWnd> CreateGalleryWeb(CWnd* pOwner)

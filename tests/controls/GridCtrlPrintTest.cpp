@@ -1,13 +1,13 @@
 // The grid printed into a PDF file through the print dialog: pages, the
 // headings on every page, header and footer, and the scaling to the paper,
 // checked on the pages rasterised by pdftoppm.
+#include "../platform/PrintToFileAnswer.h"
 #include "AfxPrint.h"
 #include "ControlTestSupport.h"
 #include "GridCtrl.h"
 #include "ModalAnswers.h"
 #include "PdfPages.h"
 #include "WinPrint.h"
-#include "WinPrintDialog.h"
 
 #include <filesystem>
 #include <string>
@@ -21,14 +21,7 @@ protected:
     GridCtrlPrintTest()
     {
         std::filesystem::remove(m_path);
-        SetModalAnswerHook(
-            [this](const ModalRequest& request) -> std::optional<INT_PTR>
-            {
-                if (request.kind != enModalKind::PrintDialog)
-                    return std::nullopt;
-                SetPrintDialogChoice(PrintDialogChoice{GDI_PRINT_TO_FILE, m_path, 1});
-                return IDOK;
-            });
+        SetModalAnswerHook(PrintToFileAnswer(m_path));
     }
     ~GridCtrlPrintTest() override
     {

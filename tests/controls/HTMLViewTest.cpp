@@ -2,21 +2,26 @@
 // with headings, a table, pictures and links is drawn; a clicked link
 // navigates with the events in their order; back and forward; a missing
 // page raises the error event; pages from a loopback web server and from a
-// resource; a page printed to PDF; and pictures of every kind blended over
-// the page, damaged ones left out, with dotted and dashed borders.
+// resource; a web page shown while its slow style sheet and picture are
+// on their way, the window answering meanwhile; a navigation or a stop
+// dropping a load in progress; the pictures of a page asked for a few at a
+// time; a page printed to PDF; and pictures of every
+// kind blended over the page, damaged ones left out, with dotted and dashed
+// borders.
 #include "HTMLView.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
 #include "PdfPages.h"
 #include "PngFile.h"
 #include "ResourceRegistry.h"
-#include "WinPrint.h"
-#include "WinPrintDialog.h"
 #include "WinResource.h"
 #include "helpers/LoopbackHttpServer.h"
 #include "helpers/PictureFiles.h"
 
+#include "../platform/PrintToFileAnswer.h"
+
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +29,7 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +46,11 @@ constexpr COLORREF kPictureColour = RGB(200, 30, 30);
 constexpr COLORREF kPngColour = RGB(30, 160, 60);
 constexpr COLORREF kLinkBlock = RGB(0, 255, 0);
 constexpr COLORREF kCellColour = RGB(255, 255, 0);
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 // The page of the tests: a heading, a table with a coloured cell, two
 // pictures and a link drawn as a green block to click on.
@@ -121,11 +132,27 @@ protected:
         std::ofstream(m_folder + "/" + name, std::ios::binary) << text;
     }
     std::string Url(const std::string& name) const { return "file://" + m_folder + "/" + name; }
+    // Runs the message loop, the clock going on as it does for a user,
+    // until done holds (true) or 10 s have gone by (false).
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        m_harness.PumpPending();
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            m_harness.AdvanceClock(10);
+            m_harness.PumpPending();
+        }
+        return true;
+    }
     // Asks for the page and lets it load.
     void Open(const std::string& url)
     {
         m_view.Navigate(url.c_str());
-        m_harness.PumpPending();
+        EXPECT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); })) << url << " does not load";
     }
     HWND Browser() const { return m_view.GetBrowserWnd()->GetSafeHwnd(); }
     // The middle of the pixels of that colour in the browser, or (-1, -1).
@@ -257,8 +284,7 @@ TEST_F(HTMLViewTest, PagesComeFromALoopbackServerAndTheServersRefusalIsAnError)
     EXPECT_GE(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
               30 * 20);
     // A relative address is taken against the page shown.
-    m_view.Navigate("gone.html");
-    m_harness.PumpPending();
+    Open("gone.html");
     ASSERT_EQ(m_view.errors.size(), 1u);
     EXPECT_EQ(m_view.errors[0], 404u);
     // Posted data reaches the server as a POST.
@@ -266,7 +292,7 @@ TEST_F(HTMLViewTest, PagesComeFromALoopbackServerAndTheServersRefusalIsAnError)
     for (const char ch : std::string("a=1"))
         posted.Add(static_cast<BYTE>(ch));
     m_view.Navigate2(server.Url("/index.html").c_str(), 0, posted);
-    m_harness.PumpPending();
+    EXPECT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
     const std::vector<std::string> requests = server.GetRequests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), "POST /index.html");
@@ -275,6 +301,170 @@ TEST_F(HTMLViewTest, PagesComeFromALoopbackServerAndTheServersRefusalIsAnError)
     Open(server.Url("/index.html"));
     EXPECT_EQ(server.GetRequests().size(), requests.size());
     EXPECT_EQ(m_view.errors.back(), INET_E_RESOURCE_NOT_FOUND);
+}
+
+constexpr COLORREF kSheetColour = RGB(0, 128, 255);
+constexpr int kSlowMs = 5000;
+
+TEST_F(HTMLViewTest, AWebPageShowsWhileItsSlowSheetAndPictureComeAndTheWindowAnswersMeanwhile)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bitmap =
+        BitmapFileOf(40, 60, [](int, int) { return kPictureColour; });
+    server.SetPage("/parts.html",
+                   {200, "text/html",
+                    "<html><head><title>Slow parts</title>"
+                    "<link rel=\"stylesheet\" href=\"slow.css\"></head><body>"
+                    "<div id=\"styled\" style=\"height:100px\">Styled by the sheet</div>"
+                    "<p><img src=\"slow.bmp\"></p>"
+                    "<div style=\"width:120px;height:24px;background-color:#00FF00\"></div>"
+                    "<div style=\"height:2000px\">A long page</div></body></html>"});
+    server.SetPage("/slow.css",
+                   {200, "text/css", "#styled { background-color: #0080FF; }", kSlowMs});
+    server.SetPage("/slow.bmp",
+                   {200, "image/bmp", std::string(bitmap.begin(), bitmap.end()), kSlowMs});
+    const std::string url = server.Url("/parts.html");
+    m_view.Navigate(url.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Has(m_view.events, "NavigateComplete2 " + url); }));
+
+    // The page is there while the server still keeps its parts back.
+    const std::vector<std::string> answered = server.GetAnswered();
+    EXPECT_FALSE(Has(answered, "GET /slow.css"));
+    EXPECT_FALSE(Has(answered, "GET /slow.bmp"));
+    EXPECT_TRUE(m_view.GetBusy());
+    EXPECT_EQ(m_view.GetReadyState(), READYSTATE_INTERACTIVE);
+    EXPECT_STREQ(m_view.GetLocationName(), "Slow parts");
+    EXPECT_FALSE(Has(m_view.events, "DocumentComplete " + url));
+    DumpPicture(m_view.m_hWnd, "html-view-parts-on-their-way");
+    const WindowPicture loading = ClientPictureOf(Browser());
+    const CRect all(0, 0, loading.nWidth, loading.nHeight);
+    EXPECT_EQ(CountPixels(loading, all, kPictureColour), 0);
+    EXPECT_EQ(CountPixels(loading, all, kSheetColour), 0);
+
+    // The window answers meanwhile: a click takes the focus to the page and
+    // the wheel scrolls it.
+    const POINT over = CUiHarness::ScreenPoint(Browser(), 200, 300);
+    m_harness.Click(enMouseButton::Left, over);
+    m_harness.Wheel(-WHEEL_DELTA, over);
+    m_harness.PumpPending();
+    const int yScrolled = ::GetScrollPos(Browser(), SB_VERT);
+    EXPECT_GT(yScrolled, 0);
+    EXPECT_FALSE(Has(server.GetAnswered(), "GET /slow.bmp")) << "the wheel waited for the picture";
+    const POINT blockBefore = Find(kLinkBlock);
+    ASSERT_GE(blockBefore.y, 0);
+
+    // The parts come; the page is laid out again with them and is complete.
+    m_view.events.clear();
+    server.ReleaseDelayed();
+    ASSERT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
+    const std::vector<std::string> expected = {"DownloadComplete", "DocumentComplete " + url};
+    EXPECT_EQ(m_view.events, expected);
+    EXPECT_EQ(m_view.GetReadyState(), READYSTATE_COMPLETE);
+    DumpPicture(m_view.m_hWnd, "html-view-parts-in");
+    const WindowPicture whole = ClientPictureOf(Browser());
+    EXPECT_EQ(CountPixels(whole, all, kPictureColour), 40 * 60);
+    // The sheet's colour across the page behind the text it styles, the
+    // picture making room for itself, the page where the reader left it.
+    EXPECT_GT(CountPixels(whole, all, kSheetColour), 400 * (100 - yScrolled) / 2);
+    EXPECT_GE(Find(kLinkBlock).y, blockBefore.y + 60 - 20);
+    EXPECT_EQ(::GetScrollPos(Browser(), SB_VERT), yScrolled);
+}
+
+TEST_F(HTMLViewTest, ANavigationOrAStopWhileAPageLoadsDropsWhatIsOnItsWayWithTheEventsInOrder)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bitmap =
+        BitmapFileOf(20, 20, [](int, int) { return kPictureColour; });
+    server.SetPage("/slow.html",
+                   {200, "text/html",
+                    "<html><head><title>Slow</title></head><body>Slow</body></html>", kSlowMs});
+    server.SetPage("/quick.html", {200, "text/html",
+                                   "<html><head><title>Quick</title></head><body>Q</body></html>"});
+    server.SetPage("/held.html", {200, "text/html",
+                                  "<html><head><title>Held</title></head><body>"
+                                  "<img src=\"held.bmp\"></body></html>"});
+    server.SetPage("/held.bmp",
+                   {200, "image/bmp", std::string(bitmap.begin(), bitmap.end()), kSlowMs});
+    const std::string slow = server.Url("/slow.html");
+    const std::string quick = server.Url("/quick.html");
+    const std::string held = server.Url("/held.html");
+
+    // Another page asked for while the first is on its way replaces it.
+    m_view.Navigate(slow.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Has(server.GetRequests(), "GET /slow.html"); }));
+    m_view.Navigate(quick.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
+    const std::vector<std::string> replaced = {
+        "BeforeNavigate2 " + slow, "DownloadBegin",    "BeforeNavigate2 " + quick,
+        "DownloadComplete",        "DownloadBegin",    "NavigateComplete2 " + quick,
+        "TitleChange Quick",       "DownloadComplete", "DocumentComplete " + quick};
+    EXPECT_EQ(m_view.events, replaced);
+    EXPECT_STREQ(m_view.GetLocationURL(), quick.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return Has(server.GetAbandoned(), "GET /slow.html"); }))
+        << "the first page's connection stays open";
+
+    // Stop while the page's picture is on its way: the page stays without it.
+    m_view.events.clear();
+    m_view.Navigate(held.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Has(server.GetRequests(), "GET /held.bmp"); }));
+    EXPECT_EQ(m_view.QueryStatusWB(OLECMDID_STOP), OLECMDF_SUPPORTED | OLECMDF_ENABLED);
+    m_view.ExecWB(OLECMDID_STOP, OLECMDEXECOPT_DODEFAULT);
+    const std::vector<std::string> stopped = {"BeforeNavigate2 " + held, "DownloadBegin",
+                                              "NavigateComplete2 " + held, "TitleChange Held",
+                                              "DownloadComplete"};
+    EXPECT_EQ(m_view.events, stopped);
+    EXPECT_FALSE(m_view.GetBusy());
+    EXPECT_EQ(m_view.GetReadyState(), READYSTATE_COMPLETE);
+    EXPECT_STREQ(m_view.GetLocationName(), "Held");
+    EXPECT_TRUE(PumpUntil([&] { return Has(server.GetAbandoned(), "GET /held.bmp"); }))
+        << "the picture's connection stays open";
+    const WindowPicture picture = ClientPictureOf(Browser());
+    EXPECT_EQ(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
+              0);
+    EXPECT_EQ(m_view.events, stopped);
+}
+
+TEST_F(HTMLViewTest, APageOfManyPicturesAsksItsServerForAFewAtATime)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bitmap =
+        BitmapFileOf(20, 20, [](int, int) { return kPictureColour; });
+    constexpr int kPictures = 10;
+    std::string page = "<html><body>";
+    for (int i = 0; i < kPictures; ++i)
+    {
+        const std::string name = "p" + std::to_string(i) + ".bmp";
+        server.SetPage("/" + name,
+                       {200, "image/bmp", std::string(bitmap.begin(), bitmap.end()), kSlowMs});
+        page += "<img src=\"" + name + "\"> ";
+    }
+    server.SetPage("/many.html", {200, "text/html", page + "</body></html>"});
+    const auto pictureRequests = [&]
+    {
+        const std::vector<std::string> requests = server.GetRequests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const std::string& line)
+                             { return line.find(".bmp") != std::string::npos; });
+    };
+    m_view.Navigate(server.Url("/many.html").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return pictureRequests() >= 6; }));
+    // While the server holds them back, no more are asked for.
+    for (int nTick = 0; nTick < 20; ++nTick)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_harness.AdvanceClock(10);
+        m_harness.PumpPending();
+    }
+    EXPECT_EQ(pictureRequests(), 6);
+    server.ReleaseDelayed();
+    ASSERT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
+    EXPECT_EQ(pictureRequests(), kPictures);
+    const WindowPicture picture = ClientPictureOf(Browser());
+    EXPECT_EQ(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
+              kPictures * 20 * 20);
 }
 
 TEST_F(HTMLViewTest, AResourcePageLoadsByItsNumber)
@@ -291,14 +481,7 @@ TEST_F(HTMLViewTest, AResourcePageLoadsByItsNumber)
 TEST_F(HTMLViewTest, ThePrintCommandPrintsThePageToPdf)
 {
     const std::string path = testing::TempDir() + "html-print-" + std::to_string(getpid()) + ".pdf";
-    SetModalAnswerHook(
-        [&](const ModalRequest& request) -> std::optional<INT_PTR>
-        {
-            if (request.kind != enModalKind::PrintDialog)
-                return std::nullopt;
-            SetPrintDialogChoice(PrintDialogChoice{GDI_PRINT_TO_FILE, path, 1});
-            return IDOK;
-        });
+    SetModalAnswerHook(PrintToFileAnswer(path));
     Open(Url("first.html"));
     EXPECT_EQ(m_view.QueryStatusWB(OLECMDID_PRINT), OLECMDF_SUPPORTED | OLECMDF_ENABLED);
     m_view.SendMessage(WM_COMMAND, ID_FILE_PRINT);

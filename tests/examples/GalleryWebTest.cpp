@@ -1,28 +1,38 @@
 // The gallery's window of the web and text controls, headless and on a
 // private Xvfb: the web view shows its page (headings, table, picture,
-// links), the hyperlink and the coloured script; the pictures are kept to
-// be looked at.
+// links), the hyperlink and the coloured script, and the window's File menu
+// prints the page to a PDF file through the print dialog; the pictures are
+// kept to be looked at.
+#include "AfxRes.h"
 #include "GalleryPictures.h"
 #include "GalleryWindow.h"
 #include "HTMLView.h"
+#include "ModalAnswers.h"
+#include "PdfPages.h"
 #include "ScreenProgramTest.h"
 #include "UiHarness.h"
 
+#include "../platform/PrintToFileAnswer.h"
+
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 namespace
 {
 // Pixels whose blue rises to the right as the gallery's picture does: a
 // gradient that no text or frame draws.
-int GradientPixels(const WindowPicture& picture)
+int GradientPixels(int nWidth, int nHeight, const std::function<std::uint32_t(int, int)>& pixel)
 {
     int nCount = 0;
-    for (int y = 0; y < picture.nHeight; ++y)
-        for (int x = 1; x < picture.nWidth; ++x)
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 1; x < nWidth; ++x)
         {
-            const std::uint32_t left = picture.GetPixel(x - 1, y);
-            const std::uint32_t right = picture.GetPixel(x, y);
+            const std::uint32_t left = pixel(x - 1, y);
+            const std::uint32_t right = pixel(x, y);
             const int nRed = int((right >> 16) & 0xFF);
             const int nGreen = int((right >> 8) & 0xFF);
             nCount += nRed > 90 && nRed < 205 && nGreen > 0 && nGreen < 200 &&
@@ -31,6 +41,12 @@ int GradientPixels(const WindowPicture& picture)
                           : 0;
         }
     return nCount;
+}
+
+int GradientPixels(const WindowPicture& picture)
+{
+    return GradientPixels(picture.nWidth, picture.nHeight,
+                          [&](int x, int y) { return picture.GetPixel(x, y); });
 }
 
 TEST(GalleryWebTest, TheWebWindowShowsItsPageLinkAndScript)
@@ -50,6 +66,41 @@ TEST(GalleryWebTest, TheWebWindowShowsItsPageLinkAndScript)
     WindowPicture picture;
     ASSERT_TRUE(UserGetWindowPicture(pWeb->m_hWnd, true, picture));
     EXPECT_GT(GradientPixels(picture), 1000);
+}
+
+TEST(GalleryWebTest, TheFileMenuPrintsThePageThroughThePrintDialog)
+{
+    CUiHarness harness;
+    CGalleryWindow gallery;
+    ASSERT_TRUE(gallery.CreateGallery());
+    CWnd* pWeb = gallery.OpenWebWindow();
+    ASSERT_NE(pWeb, nullptr);
+    harness.PumpPending();
+    gallery.StopAnimations();
+    const std::string path =
+        testing::TempDir() + "gallery-web-print-" + std::to_string(getpid()) + ".pdf";
+    SetModalAnswerHook(PrintToFileAnswer(path));
+    // The user, reading the page, opens the File menu by its key and
+    // chooses Print by its letter.
+    pWeb->GetDlgItem(100)->GetDlgItem(AFX_IDW_PANE_FIRST)->SetFocus();
+    // (Xlib's KeyPress macro hides the harness's own.)
+    harness.KeyDown(VK_MENU);
+    harness.KeyDown('F');
+    harness.KeyUp('F');
+    harness.Script().Key(VK_MENU, false).Key('P', true).Key('P', false);
+    harness.PumpPending();
+    SetModalAnswerHook(nullptr);
+    const std::vector<PdfPage> pages = RasterisePdf(path, 100);
+    const std::string title = PdfTitle(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(pages.size(), 1u) << "the page is not printed";
+    EXPECT_EQ(title, "Gallery page");
+    const std::string png = PicturePath("gallery-web-print");
+    pages[0].SavePng(png.substr(0, png.size() - 4) + ".png");
+    EXPECT_GT(GradientPixels(pages[0].nWidth, pages[0].nHeight,
+                             [&](int x, int y) { return pages[0].At(x, y); }),
+              1000)
+        << "the page's picture is not on paper";
 }
 
 using GalleryWebScreenTest = ScreenProgramTest;
