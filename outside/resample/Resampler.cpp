@@ -12,6 +12,15 @@
 #include <emmintrin.h>
 #endif
 
+// The filters are also compiled for AVX2 and the loader picks the build the
+// processor runs. clang clones no function templates: its builds (the fuzz
+// targets) keep the baseline filters only.
+#if defined(__clang__)
+#define RESAMPLE_CLONES
+#else
+#define RESAMPLE_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace
 {
 // Source lines (one channel of one row) filtered side by side: the same tap
@@ -159,30 +168,26 @@ __attribute__((always_inline)) inline void StoreSamples(Sample* pSamples, const 
 // j of vector k. Pairs are interleaved, then quads, then halves.
 __attribute__((always_inline)) inline void TransposeLanes(FloatLanes (&lanes)[kLanes])
 {
-    const IntLanes kLowPairs{0, 8, 1, 9, 4, 12, 5, 13};
-    const IntLanes kHighPairs{2, 10, 3, 11, 6, 14, 7, 15};
-    const IntLanes kLowQuads{0, 1, 8, 9, 4, 5, 12, 13};
-    const IntLanes kHighQuads{2, 3, 10, 11, 6, 7, 14, 15};
-    const IntLanes kLowHalves{0, 1, 2, 3, 8, 9, 10, 11};
-    const IntLanes kHighHalves{4, 5, 6, 7, 12, 13, 14, 15};
     FloatLanes pairs[kLanes];
     for (size_t k = 0; k < kLanes; k += 2)
     {
-        pairs[k] = __builtin_shuffle(lanes[k], lanes[k + 1], kLowPairs);
-        pairs[k + 1] = __builtin_shuffle(lanes[k], lanes[k + 1], kHighPairs);
+        pairs[k] = __builtin_shufflevector(lanes[k], lanes[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        pairs[k + 1] = __builtin_shufflevector(lanes[k], lanes[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
     }
     FloatLanes quads[kLanes];
     for (size_t k = 0; k < kLanes; k += 4)
     {
-        quads[k] = __builtin_shuffle(pairs[k], pairs[k + 2], kLowQuads);
-        quads[k + 1] = __builtin_shuffle(pairs[k], pairs[k + 2], kHighQuads);
-        quads[k + 2] = __builtin_shuffle(pairs[k + 1], pairs[k + 3], kLowQuads);
-        quads[k + 3] = __builtin_shuffle(pairs[k + 1], pairs[k + 3], kHighQuads);
+        quads[k] = __builtin_shufflevector(pairs[k], pairs[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        quads[k + 1] = __builtin_shufflevector(pairs[k], pairs[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        quads[k + 2] =
+            __builtin_shufflevector(pairs[k + 1], pairs[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        quads[k + 3] =
+            __builtin_shufflevector(pairs[k + 1], pairs[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     }
     for (size_t k = 0; k < kLanes / 2; ++k)
     {
-        lanes[k] = __builtin_shuffle(quads[k], quads[k + 4], kLowHalves);
-        lanes[k + 4] = __builtin_shuffle(quads[k], quads[k + 4], kHighHalves);
+        lanes[k] = __builtin_shufflevector(quads[k], quads[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        lanes[k + 4] = __builtin_shufflevector(quads[k], quads[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
 
@@ -227,8 +232,8 @@ WorkBuffers& GetWorkBuffers()
 // pTile: position x of lane k at pTile[x * kLanes + k]. Lines of one sample
 // per pixel go eight positions at a time, turned in registers.
 template <typename Sample>
-__attribute__((target_clones("avx2", "default"))) void
-LoadTile(const Sample* const* ppIn, size_t nColumns, size_t nStep, float* pTile)
+RESAMPLE_CLONES void LoadTile(const Sample* const* ppIn, size_t nColumns, size_t nStep,
+                              float* pTile)
 {
     size_t x = 0;
     if (nStep == 1)
@@ -317,9 +322,8 @@ __attribute__((always_inline)) inline void FilterPosition(FloatLanes& sums, cons
 // ppOut[k][j * nStep]; lanes without a line write to a scratch line. Results
 // a step apart are turned in registers eight at a time and stored whole.
 template <size_t kTaps>
-__attribute__((target_clones("avx2", "default"))) void
-FilterTileOf(const float* pTile, const ResampleAxis& axis, size_t nSrcStart, size_t nDstLength,
-             float* const* ppOut, size_t nStep)
+RESAMPLE_CLONES void FilterTileOf(const float* pTile, const ResampleAxis& axis, size_t nSrcStart,
+                                  size_t nDstLength, float* const* ppOut, size_t nStep)
 {
     size_t j = 0;
     if (nStep == 1)
@@ -361,9 +365,8 @@ void FilterTile(const float* pTile, const ResampleAxis& axis, size_t nSrcStart, 
 // and rows are taken into locals: stores of bytes may alias anything, so
 // they would be read again for every vector.
 template <size_t kCount, typename Sample>
-__attribute__((target_clones("avx2", "default"))) void
-FilterColumnsOf(const float* const* ppRows, const float* pWeights, size_t nCount, Sample* pOut,
-                size_t nValues)
+RESAMPLE_CLONES void FilterColumnsOf(const float* const* ppRows, const float* pWeights,
+                                     size_t nCount, Sample* pOut, size_t nValues)
 {
     constexpr size_t kKept = kCount != 0 ? kCount : 1;
     const float* rows[kKept];
