@@ -96,6 +96,9 @@ using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
 
 #define CMF_NORMAL 0x00000000
 
+using GPFIDL_FLAGS = int;
+#define GPFIDL_DEFAULT 0x0000
+
 #define BIF_RETURNONLYFSDIRS 0x0001
 #define BIF_DONTGOBELOWDOMAIN 0x0002
 
@@ -265,8 +268,14 @@ extern "C"
     // CSIDL_DESKTOP the empty list, CSIDL_DRIVES the root "/" (the mounts
     // lie below it); any other folder is the desktop.
     PLATFORMUI_API HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, LPITEMIDLIST* ppidl);
-    // The path an absolute list names; FALSE for the desktop itself.
+    // The path an absolute list names, into MAX_PATH bytes; FALSE (an empty
+    // path) for the desktop itself and for a path that does not fit.
     PLATFORMUI_API BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath);
+    // The same in UTF-16 into cchPath characters, so paths as long as the
+    // system allows fit a buffer of PATH_MAX; FALSE (an empty path) for the
+    // desktop and for a path that does not fit. No options are known.
+    PLATFORMUI_API BOOL SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath, DWORD cchPath,
+                                              GPFIDL_FLAGS uOpts);
     // The chosen folder's absolute list (the caller frees it with the shell
     // allocator), or null when the user cancels.
     PLATFORMUI_API LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi);

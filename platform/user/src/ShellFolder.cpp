@@ -123,9 +123,8 @@ public:
         if (pszDisplayName == nullptr || ppidl == nullptr)
             return E_INVALIDARG;
         *ppidl = nullptr;
-        char name[4 * MAX_PATH] = "";
-        if (WideCharToMultiByte(CP_UTF8, 0, pszDisplayName, -1, name, sizeof(name), nullptr,
-                                nullptr) == 0)
+        const std::string name = Utf8Of(pszDisplayName);
+        if (name.empty())
             return E_INVALIDARG;
         const bool bAbsolute = IsAbsolutePath(name);
         if (!bAbsolute && IsDesktop())
