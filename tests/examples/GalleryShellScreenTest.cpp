@@ -5,12 +5,10 @@
 // application with the folder.
 #include "../platform/TestDesktop.h"
 #include "../platform/base/ScopedEnvironment.h"
-#include "GalleryPictures.h"
-#include "ScreenProgramTest.h"
+#include "GalleryScreenTest.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -19,44 +17,19 @@
 
 namespace
 {
-void PressKey(Display* pDisplay, KeySym keysym)
-{
-    const KeyCode code = XKeysymToKeycode(pDisplay, keysym);
-    XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(pDisplay, code, False, CurrentTime);
-    XSync(pDisplay, False);
-}
-
-void ClickAt(Display* pDisplay, int x, int y, unsigned nButton)
-{
-    XTestFakeMotionEvent(pDisplay, DefaultScreen(pDisplay), x, y, CurrentTime);
-    XTestFakeButtonEvent(pDisplay, nButton, True, CurrentTime);
-    XTestFakeButtonEvent(pDisplay, nButton, False, CurrentTime);
-    XSync(pDisplay, False);
-}
-
-POINT OriginOf(Display* pDisplay, Window window)
-{
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(pDisplay, window, DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
-    return POINT{x, y};
-}
-
-class GalleryShellScreenTest : public ScreenProgramTest
+class GalleryShellScreenTest : public GalleryScreenTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ScreenProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(GalleryScreenTest::SetUp());
         AddTestApplications(m_desktop);
         for (const char* pszFolder : {"Reports", "Series"})
             std::filesystem::create_directories(m_home.GetPath(pszFolder));
     }
 
     // The gallery started in the test's home folder, on the test's desktop.
-    void StartGallery()
+    Window StartGallery()
     {
         std::vector<std::unique_ptr<CScopedEnvironment>> kept;
         std::vector<std::string> entries = m_desktop.GetEnvironment();
@@ -67,7 +40,7 @@ protected:
             kept.push_back(std::make_unique<CScopedEnvironment>(name.c_str()));
             setenv(name.c_str(), entry.substr(name.size() + 1).c_str(), 1);
         }
-        Start("ControlGallery", {});
+        return StartDrawnGallery();
     }
 
     CTestDesktop m_desktop;
@@ -76,30 +49,13 @@ protected:
 
 TEST_F(GalleryShellScreenTest, ARightClickOnTheTreeShowsTheMenuWhoseOpenStartsTheApplication)
 {
-    StartGallery();
-    const Window gallery = WaitForWindow();
+    const Window gallery = StartGallery();
     ASSERT_NE(gallery, Window(0)) << "no gallery";
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(m_pDisplay, gallery, &attributes);
-    WindowPicture shot;
-    WaitForPicture(
-        m_pDisplay, gallery, attributes.width, attributes.height,
-        [](const WindowPicture& picture) { return CountColours(picture) > 200; }, shot, 20000);
-    // "File", then the key of "Shell widgets...".
-    const POINT galleryOrigin = OriginOf(m_pDisplay, gallery);
-    ClickAt(m_pDisplay, galleryOrigin.x + 14, galleryOrigin.y + 9, 1);
-    Window page = 0;
-    bool bOpened = false;
-    for (int nTry = 0; nTry < 5 && !bOpened; ++nTry)
-    {
-        WaitFor([] { return false; }, 300);
-        PressKey(m_pDisplay, XK_s);
-        bOpened = WaitFor(
-            [&] { return (page = FindWindowTitled(m_pDisplay, "Shell widgets")) != 0; }, 2000);
-    }
-    ASSERT_TRUE(bOpened) << "the menu did not open the page";
+    const Window page = ChooseFromGalleryFileMenu(m_pDisplay, gallery, XK_s, "Shell widgets");
+    ASSERT_NE(page, Window(0)) << "the menu did not open the page";
     XWindowAttributes pageSize{};
     XGetWindowAttributes(m_pDisplay, page, &pageSize);
+    WindowPicture shot;
     WaitForPicture(
         m_pDisplay, page, pageSize.width, pageSize.height,
         [](const WindowPicture& picture) { return CountColours(picture) > 20; }, shot, 20000);
@@ -107,7 +63,7 @@ TEST_F(GalleryShellScreenTest, ARightClickOnTheTreeShowsTheMenuWhoseOpenStartsTh
     // The tree's root, the home folder, on its first row at the page's
     // top left; the menu opens below and to the right of the pointer, over
     // the tree's empty white rows.
-    const POINT origin = OriginOf(m_pDisplay, page);
+    const POINT origin = ScreenOriginOf(m_pDisplay, page);
     ClickAt(m_pDisplay, origin.x + 56, origin.y + 19, 3);
     // The menu is a window of its own: the screen shows it.
     const Window root = DefaultRootWindow(m_pDisplay);
