@@ -12,6 +12,8 @@
 #include "WinShell.h"
 #include "ZentiqExport.h"
 
+#include <climits>
+
 class CFileFind;
 
 class ZENTIQ_API CSHFileInfo
@@ -57,8 +59,8 @@ public:
     const CFileFind* m_pFileFind = nullptr;
     int m_nIconIndex = -1;
     // The browser's folder, in and out; the path the object was made for
-    // at first.
-    char m_szDisplayName[MAX_PATH] = {};
+    // at first. As long as the system allows paths to be.
+    char m_szDisplayName[PATH_MAX] = {};
     LPCITEMIDLIST m_pidlRoot = nullptr;
     CString m_strBrowseTitle = "Open";
 

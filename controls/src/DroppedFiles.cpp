@@ -4,6 +4,7 @@
 #include "WinFile.h"
 #include "WinShell.h"
 
+#include <climits>
 #include <string>
 
 namespace
@@ -23,9 +24,9 @@ CString ShortcutTarget(const CString& strPath)
         const int nWide = MultiByteToWideChar(CP_ACP, 0, strPath, -1, nullptr, 0);
         std::u16string wide(static_cast<std::size_t>(nWide > 0 ? nWide : 1), u'\0');
         MultiByteToWideChar(CP_ACP, 0, strPath, -1, wide.data(), nWide);
-        char szTarget[MAX_PATH] = "";
+        char szTarget[PATH_MAX] = "";
         if (pFile->Load(wide.c_str(), 0) == S_OK &&
-            pLink->GetPath(szTarget, MAX_PATH, nullptr, 0) == S_OK)
+            pLink->GetPath(szTarget, PATH_MAX, nullptr, 0) == S_OK)
             strTarget = szTarget;
         pFile->Release();
     }
@@ -40,9 +41,10 @@ std::vector<CString> TakeDroppedPaths(HDROP hDrop)
     const UINT nCount = DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < nCount; ++i)
     {
-        char szPath[MAX_PATH] = "";
-        if (DragQueryFileA(hDrop, i, szPath, MAX_PATH) > 0)
-            paths.push_back(ShortcutTarget(szPath));
+        // Each path whole, however long.
+        std::string path(DragQueryFileA(hDrop, i, nullptr, 0) + 1, '\0');
+        if (DragQueryFileA(hDrop, i, path.data(), static_cast<UINT>(path.size())) > 0)
+            paths.push_back(ShortcutTarget(path.c_str()));
     }
     DragFinish(hDrop);
     return paths;

@@ -1,6 +1,7 @@
 #include "SHFileInfo.h"
 
 #include "AfxFileFind.h"
+#include "ShellPaths.h"
 #include "WinClock.h"
 #include "WinPathName.h"
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -83,16 +85,19 @@ CSHFileInfo::CSHFileInfo(const CFileFind* pFileFind)
 
 void CSHFileInfo::SplitPath()
 {
-    char szDrive[_MAX_DRIVE] = "";
-    char szDir[_MAX_DIR] = "";
-    char szTitle[_MAX_FNAME] = "";
-    char szExt[_MAX_EXT] = "";
-    _splitpath(m_strPath, szDrive, szDir, szTitle, szExt);
-    m_strDrive = szDrive;
-    m_strDir = szDir;
-    m_strTitle = szTitle;
-    m_strExt = szExt;
-    std::strncpy(m_szDisplayName, m_strPath, MAX_PATH - 1);
+    // Each part fits a buffer as long as the whole path, however deep.
+    const std::size_t nSize = static_cast<std::size_t>(m_strPath.GetLength()) + 1;
+    std::vector<char> drive(nSize);
+    std::vector<char> dir(nSize);
+    std::vector<char> title(nSize);
+    std::vector<char> ext(nSize);
+    _splitpath_s(m_strPath, drive.data(), nSize, dir.data(), nSize, title.data(), nSize, ext.data(),
+                 nSize);
+    m_strDrive = drive.data();
+    m_strDir = dir.data();
+    m_strTitle = title.data();
+    m_strExt = ext.data();
+    std::strncpy(m_szDisplayName, m_strPath, sizeof(m_szDisplayName) - 1);
 }
 
 CString CSHFileInfo::GetFileName() const
@@ -218,10 +223,13 @@ BOOL CSHFileInfo::BrowseForFolder(CWnd* pOwner)
     LPITEMIDLIST pidl = SHBrowseForFolderA(&info);
     if (pidl == nullptr)
         return FALSE;
-    SHGetPathFromIDListA(pidl, m_szDisplayName);
-    m_nIconIndex = info.iImage;
+    const CString strChosen = PathOfItemIds(pidl);
     IMalloc* pMalloc = nullptr;
     if (SHGetMalloc(&pMalloc) == S_OK)
         pMalloc->Free(pidl);
+    if (strChosen.IsEmpty())
+        return FALSE;
+    std::strncpy(m_szDisplayName, strChosen, sizeof(m_szDisplayName) - 1);
+    m_nIconIndex = info.iImage;
     return TRUE;
 }

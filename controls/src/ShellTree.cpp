@@ -1,6 +1,7 @@
 #include "ShellTree.h"
 
 #include "SHFileInfo.h"
+#include "ShellPaths.h"
 #include "WinCodePage.h"
 
 #include <cctype>
@@ -300,12 +301,10 @@ CString CShellTree::FolderPathOf(HTREEITEM hItem) const
         return CString();
     ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM;
     LPCITEMIDLIST items[] = {pRecord->pidlRelative};
-    char szPath[MAX_PATH] = "";
     if (pRecord->pParentFolder->GetAttributesOf(1, items, &attributes) != S_OK ||
-        attributes != (SFGAO_FOLDER | SFGAO_FILESYSTEM) ||
-        !SHGetPathFromIDListA(pRecord->pidlFull, szPath))
+        attributes != (SFGAO_FOLDER | SFGAO_FILESYSTEM))
         return CString();
-    return CString(szPath);
+    return PathOfItemIds(pRecord->pidlFull);
 }
 
 void CShellTree::GetContextMenu(NMHDR*, LRESULT* pResult)

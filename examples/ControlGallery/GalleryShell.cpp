@@ -94,7 +94,15 @@ void CGalleryShell::ShowSelection()
 {
     CString strFolder;
     if (!m_tree.GetSelectedFolderPath(strFolder))
+    {
+        // Nothing of the folder shown before may stay.
+        m_path.SetWindowText("");
+        CString strText;
+        strText.Format("No path for \"%s\"",
+                       static_cast<LPCSTR>(m_tree.GetItemText(m_tree.GetSelectedItem())));
+        m_info.SetWindowText(strText);
         return;
+    }
     m_path.SetWindowText(strFolder);
     CSHFileInfo info(strFolder);
     CString strText;

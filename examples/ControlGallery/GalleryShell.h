@@ -44,7 +44,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The label and the information follow the selected folder.
+    // The label and the information follow the selected folder; a folder
+    // without a path (the desktop, one gone) clears them and says so.
     void ShowSelection();
 
     CFont m_font;

@@ -82,14 +82,13 @@ TEST_F(DropFileTest, TheEditTakesTheFirstPathWhenItNamesWhatTheEditIsFor)
         std::string shown; // "" leaves the text as it was
     };
     const std::string unchanged = "unchanged";
+    const std::string deepFile = MakeDeepFolder(m_folder) + "/ct.dcm";
+    m_folder.WriteFile(deepFile, "DICM");
     const std::vector<Case> cases = {
-        {FALSE, {"ct.dcm", "notes.txt"}, "ct.dcm"},
-        {FALSE, {"scan.lnk"}, "ct.dcm"},
-        {FALSE, {"Studies"}, ""},
-        {FALSE, {"studies.lnk"}, ""},
-        {FALSE, {"absent.dcm"}, ""},
-        {TRUE, {"studies.lnk"}, "Studies"},
-        {TRUE, {"study.desktop"}, "Studies/sub"},
+        {FALSE, {deepFile}, deepFile},      {FALSE, {"ct.dcm", "notes.txt"}, "ct.dcm"},
+        {FALSE, {"scan.lnk"}, "ct.dcm"},    {FALSE, {"Studies"}, ""},
+        {FALSE, {"studies.lnk"}, ""},       {FALSE, {"absent.dcm"}, ""},
+        {TRUE, {"studies.lnk"}, "Studies"}, {TRUE, {"study.desktop"}, "Studies/sub"},
         {TRUE, {"notes.txt", "Zeta"}, ""},
     };
     for (const Case& c : cases)

@@ -224,4 +224,18 @@ TEST_F(SHFileInfoTest, TheBrowserStartsAtTheFolderAndKeysChooseAnother)
     EXPECT_EQ(std::string(info.m_szDisplayName), m_folder.GetPath("Studies/sub"));
     ILFree(pidlRoot);
 }
+TEST_F(SHFileInfoTest, DeepPathsKeepEveryPartAndCanBeChosen)
+{
+    const std::string deep = m_folder.GetPath(MakeDeepFolder(m_folder));
+    const CSHFileInfo info((deep + "/ct.dcm").c_str());
+    EXPECT_EQ(std::string(info.GetRoot()), deep + "/");
+    EXPECT_EQ(info.GetFileName(), CString("ct.dcm"));
+
+    CSHFileInfo browsing(m_folder.GetPath().c_str());
+    SetFolderBrowserChoice(deep);
+    SetModalAnswerHook([](const ModalRequest&) { return std::optional<INT_PTR>(IDOK); });
+    EXPECT_TRUE(browsing.BrowseForFolder(nullptr));
+    SetModalAnswerHook(nullptr);
+    EXPECT_EQ(std::string(browsing.m_szDisplayName), deep);
+}
 } // namespace

@@ -25,3 +25,21 @@ public:
         symlink("Studies", GetPath("studies.lnk").c_str());
     }
 };
+
+// A chain of folders with long non-ASCII names below the folder, its path
+// far longer than MAX_PATH (and than four times it); its name relative to
+// the folder.
+inline std::string MakeDeepFolder(const CTempFolder& folder)
+{
+    std::string name;
+    for (int nLevel = 1; nLevel <= 7; ++nLevel)
+    {
+        // 2 + 100 * 2 bytes: well within what one name may hold.
+        std::string part = std::to_string(nLevel) + " ";
+        for (int i = 0; i < 100; ++i)
+            part += "\xC3\xA9";
+        name += (name.empty() ? "" : "/") + part;
+    }
+    std::filesystem::create_directories(folder.GetPath(name));
+    return name;
+}

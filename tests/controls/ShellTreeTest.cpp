@@ -1,7 +1,9 @@
 // The shell folder tree over a temporary tree: it lists the folders (hidden
 // ones too) in the shell's order, fills a branch once as it opens by keys,
-// tunnels to a path, gives the selected folder's path, and frees its
-// records whether or not a host passes the notices on.
+// tunnels to a path, gives the selected folder's path (deep ones whole),
+// tells of a folder
+// gone when asked for its menu, and frees its records whether or not a host
+// passes the notices on.
 #include "ShellTree.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
@@ -175,7 +177,22 @@ TEST_F(ShellTreeTest, TunnellingOpensThePathAndTellsOfAMissingOne)
     EXPECT_EQ(SelectedPath(), m_folder.GetPath("Studies/sub/"));
 }
 
-TEST_F(ShellTreeTest, TheMouseSelectsAFolderAndTheRightButtonTellsTheMenuIsMissing)
+TEST_F(ShellTreeTest, DeepFoldersWithLongNamesHaveTheirPaths)
+{
+    const std::string deep = m_folder.GetPath(MakeDeepFolder(m_folder));
+    ASSERT_GT(deep.size(), 4U * MAX_PATH);
+    m_tree.PopulateTree(m_folder.GetPath().c_str());
+    m_tree.TunnelTree(deep.c_str());
+    EXPECT_EQ(SelectedPath(), deep + "/");
+    const std::string parent = deep.substr(0, deep.find_last_of('/'));
+    ASSERT_GT(parent.size(), 4U * MAX_PATH);
+    m_tree.PopulateTree(parent.c_str());
+    EXPECT_EQ(SelectedPath(), parent + "/") << "a deep folder as the root";
+    EXPECT_EQ(TextsBelow(m_tree.GetRootItem()),
+              (std::vector<std::string>{deep.substr(deep.find_last_of('/') + 1)}));
+}
+
+TEST_F(ShellTreeTest, TheMouseSelectsAFolderAndTheRightButtonTellsOfAFolderGone)
 {
     m_tree.PopulateTree(m_folder.GetPath().c_str());
     CRect rect;
@@ -190,6 +207,8 @@ TEST_F(ShellTreeTest, TheMouseSelectsAFolderAndTheRightButtonTellsTheMenuIsMissi
     EXPECT_EQ(std::string(strPath), m_folder.GetPath("Zeta"));
     EXPECT_EQ(SelectedText(), "Zeta");
 
+    // A folder removed since the tree listed it has no menu to offer.
+    std::filesystem::remove(m_folder.GetPath("Zeta"));
     ClearModalRequests();
     m_harness.Click(enMouseButton::Right, pt);
     m_harness.PumpPending();

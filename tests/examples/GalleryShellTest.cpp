@@ -9,6 +9,7 @@
 #include "UiHarness.h"
 #include "WinDropFiles.h"
 
+#include "../controls/ShellTestFolder.h"
 #include "../platform/base/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,5 +56,37 @@ TEST_F(GalleryShellTest, EveryShellWidgetDrawsAndFollowsTheTree)
               CString(m_folder.GetPath("Series of the chest, 2024/ct.dcm").c_str()));
 
     ExpectItemsDrawInPlace(*pPage, pPage->GetItems());
+}
+TEST_F(GalleryShellTest, ADeepFolderShowsWholeAndAFolderGoneLeavesNothingStale)
+{
+    const std::string deep = m_folder.GetPath(MakeDeepFolder(m_folder));
+    CGalleryShell* pPage = m_gallery.OpenShellPage(m_folder.GetPath().c_str());
+    ASSERT_NE(pPage, nullptr);
+    pPage->m_tree.TunnelTree(deep.c_str());
+    CString strShown;
+    pPage->m_path.GetWindowText(strShown);
+    EXPECT_EQ(std::string(strShown), deep + "/");
+    CString strInfo;
+    pPage->m_info.GetWindowText(strInfo);
+    EXPECT_NE(
+        std::string(strInfo).find("\nName: " + deep.substr(deep.find_last_of('/') + 1) + "\n"),
+        std::string::npos)
+        << strInfo;
+
+    // A folder removed since the tree listed it has no path: the label and
+    // the information are cleared and tell so.
+    const HTREEITEM hRoot = pPage->m_tree.GetRootItem();
+    HTREEITEM hReports = pPage->m_tree.GetChildItem(hRoot);
+    while (hReports != nullptr && pPage->m_tree.GetItemText(hReports) != CString("Reports"))
+        hReports = pPage->m_tree.GetNextSiblingItem(hReports);
+    ASSERT_NE(hReports, nullptr);
+    std::filesystem::remove(m_folder.GetPath("Reports"));
+    pPage->m_tree.SelectItem(hReports);
+    pPage->m_path.GetWindowText(strShown);
+    EXPECT_EQ(strShown, CString(""));
+    pPage->m_info.GetWindowText(strInfo);
+    EXPECT_EQ(strInfo, CString("No path for \"Reports\""));
+    pPage->UpdateWindow();
+    SaveWindowPicture(pPage->m_hWnd, PicturePath("control-gallery-shell-deep").c_str());
 }
 } // namespace

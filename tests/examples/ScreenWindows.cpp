@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -157,4 +158,44 @@ void RequestClose(Display* pDisplay, Window window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
     XSendEvent(pDisplay, window, False, NoEventMask, &event);
     XSync(pDisplay, False);
+}
+
+void ClickAt(Display* pDisplay, int x, int y, unsigned nButton)
+{
+    XTestFakeMotionEvent(pDisplay, DefaultScreen(pDisplay), x, y, CurrentTime);
+    XTestFakeButtonEvent(pDisplay, nButton, True, CurrentTime);
+    XTestFakeButtonEvent(pDisplay, nButton, False, CurrentTime);
+    XSync(pDisplay, False);
+}
+
+void PressKey(Display* pDisplay, KeySym keysym)
+{
+    const KeyCode code = XKeysymToKeycode(pDisplay, keysym);
+    XTestFakeKeyEvent(pDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(pDisplay, code, False, CurrentTime);
+    XSync(pDisplay, False);
+}
+
+POINT ScreenOriginOf(Display* pDisplay, Window window)
+{
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(pDisplay, window, DefaultRootWindow(pDisplay), 0, 0, &x, &y, &child);
+    return POINT{x, y};
+}
+
+Window ChooseFromGalleryFileMenu(Display* pDisplay, Window gallery, KeySym key,
+                                 const char* pszTitle)
+{
+    const POINT origin = ScreenOriginOf(pDisplay, gallery);
+    ClickAt(pDisplay, origin.x + 14, origin.y + 9);
+    Window opened = 0;
+    for (int nTry = 0; nTry < 5 && opened == 0; ++nTry)
+    {
+        WaitFor([] { return false; }, 300);
+        PressKey(pDisplay, key);
+        WaitFor([&] { return (opened = FindWindowTitled(pDisplay, pszTitle)) != 0; }, 2000);
+    }
+    return opened;
 }

@@ -32,3 +32,14 @@ bool WaitForPicture(Display* pDisplay, Window window, int nWidth, int nHeight,
                     int nTimeoutMs);
 // The window manager's close request (WM_DELETE_WINDOW).
 void RequestClose(Display* pDisplay, Window window);
+// Input as a user gives it, through XTest: a click of the button at a
+// screen point, a key pressed and released.
+void ClickAt(Display* pDisplay, int x, int y, unsigned nButton = 1);
+void PressKey(Display* pDisplay, KeySym keysym);
+// Where the window's top left corner lies on the screen.
+POINT ScreenOriginOf(Display* pDisplay, Window window);
+// The gallery, once drawn: its File menu pressed at the menu bar's start
+// and the item chosen by its key (again while the menu is slow to come)
+// until a window of that title shows; that window, else 0.
+Window ChooseFromGalleryFileMenu(Display* pDisplay, Window gallery, KeySym key,
+                                 const char* pszTitle);

@@ -6,6 +6,7 @@
 #include "TextRecode.h"
 #include "WinClipboard.h"
 #include "WinCodePage.h"
+#include "WinDropFiles.h"
 
 #include <X11/Xatom.h>
 
@@ -27,12 +28,14 @@ enum enAtom
     kText,
     kImageBmp,
     kImagePng,
+    kUriList,
     kIncr,
     kAtomCount
 };
 const char* const kAtomNames[] = {
-    "CLIPBOARD", "TARGETS",   "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT",
-    "image/bmp", "image/png", "INCR"};
+    "CLIPBOARD",     "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8",
+    "text/plain",    "TEXT",    "image/bmp",   "image/png",
+    "text/uri-list", "INCR"};
 static_assert(std::size(kAtomNames) == kAtomCount, "one name for every atom");
 
 // Latin-1, the text of the STRING target.
@@ -96,6 +99,8 @@ std::vector<Atom> CX11Clipboard::Impl::OfferedTargets() const
                        {A(kUtf8String), A(kTextPlainUtf8), A(kTextPlain), A(kText), XA_STRING});
     if (!GetClipboardBytes(CF_DIB).empty())
         targets.insert(targets.end(), {A(kImagePng), A(kImageBmp)});
+    if (!GetClipboardBytes(CF_HDROP).empty())
+        targets.push_back(A(kUriList));
     return targets;
 }
 
@@ -146,6 +151,12 @@ bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
             request.target == A(kImagePng) ? PngFileOfPackedDib(dib) : BitmapFileOfPackedDib(dib);
         bServed =
             !file.empty() && Send(request.requestor, property, request.target, std::move(file));
+    }
+    else if (bOwner && request.target == A(kUriList))
+    {
+        const std::string list = UriListOfPaths(GetDropFilesPaths(GetClipboardBytes(CF_HDROP)));
+        bServed = !list.empty() && Send(request.requestor, property, A(kUriList),
+                                        std::vector<BYTE>(list.begin(), list.end()));
     }
     AnswerSelectionRequest(pDisplay, request, bServed ? property : None);
     return true;

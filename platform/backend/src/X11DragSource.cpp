@@ -7,7 +7,6 @@
 #include "WinClipboard.h"
 #include "WinCodePage.h"
 #include "WinDropFiles.h"
-#include "WinGlobalMemory.h"
 
 #include <X11/Xatom.h>
 
@@ -73,19 +72,7 @@ std::vector<Atom> CX11DragSource::Impl::Types() const
 // itself, else the files' paths one a line).
 std::string CX11DragSource::Impl::Bytes(Atom type) const
 {
-    std::vector<BYTE> files = GetDataObjectBytes(pData, CF_HDROP);
-    std::vector<std::string> paths;
-    if (!files.empty())
-    {
-        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, files.size());
-        if (hBlock != nullptr)
-        {
-            std::copy(files.begin(), files.end(), static_cast<BYTE*>(GlobalLock(hBlock)));
-            GlobalUnlock(hBlock);
-            paths = GetDropFilesPaths(reinterpret_cast<HDROP>(hBlock));
-            GlobalFree(hBlock);
-        }
-    }
+    const std::vector<std::string> paths = GetDropFilesPaths(GetDataObjectBytes(pData, CF_HDROP));
     if (type == A(kUriList))
         return UriListOfPaths(paths);
     const std::vector<BYTE> ansi = GetDataObjectBytes(pData, CF_TEXT);

@@ -21,6 +21,13 @@ extern "C"
     // null; each is cut on a character boundary to its _MAX_ size.
     PLATFORMBASE_API void _splitpath(const char* path, char* drive, char* dir, char* fname,
                                      char* ext);
+    // The same into buffers of the sizes given (bytes with the NUL; a null
+    // output with size 0 is not asked for). Returns 0; EINVAL for a null
+    // path or a buffer without a size (or the other way round); ERANGE, all
+    // outputs left empty, when a part does not fit.
+    PLATFORMBASE_API int _splitpath_s(const char* path, char* drive, std::size_t driveSize,
+                                      char* dir, std::size_t dirSize, char* fname,
+                                      std::size_t fnameSize, char* ext, std::size_t extSize);
     // The absolute form of a path: relative to the current directory unless
     // rooted, the drive dropped, "." and ".." resolved, separators written as
     // '/'. With a null buffer the result is allocated with malloc. Returns null

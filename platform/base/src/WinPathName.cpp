@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -99,12 +100,22 @@ void AddComponents(const std::string& path, std::vector<std::string>& parts)
 
 } // namespace
 
-void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext)
+namespace
+{
+// Where a path's drive, folder, name and extension lie, in bytes.
+struct PathParts
+{
+    std::string_view drive;
+    std::string_view dir;
+    std::string_view fname;
+    std::string_view ext;
+};
+
+PathParts SplitParts(const char* path)
 {
     if (path == nullptr)
         path = "";
-    std::size_t driveLength = HasDrive(path) ? 2 : 0;
-    CopyPart(drive, _MAX_DRIVE, path, driveLength);
+    const std::size_t driveLength = HasDrive(path) ? 2 : 0;
     const char* rest = path + driveLength;
     const platform::CCodePage& page = platform::GetAnsiCodePage();
     const char* afterSeparator = rest;
@@ -123,9 +134,56 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
         p += length;
     }
     const char* nameEnd = lastDot != nullptr ? lastDot : p;
-    CopyPart(dir, _MAX_DIR, rest, static_cast<std::size_t>(afterSeparator - rest));
-    CopyPart(fname, _MAX_FNAME, afterSeparator, static_cast<std::size_t>(nameEnd - afterSeparator));
-    CopyPart(ext, _MAX_EXT, nameEnd, static_cast<std::size_t>(p - nameEnd));
+    return {std::string_view(path, driveLength),
+            std::string_view(rest, static_cast<std::size_t>(afterSeparator - rest)),
+            std::string_view(afterSeparator, static_cast<std::size_t>(nameEnd - afterSeparator)),
+            std::string_view(nameEnd, static_cast<std::size_t>(p - nameEnd))};
+}
+} // namespace
+
+void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext)
+{
+    const PathParts parts = SplitParts(path);
+    CopyPart(drive, _MAX_DRIVE, parts.drive.data(), parts.drive.size());
+    CopyPart(dir, _MAX_DIR, parts.dir.data(), parts.dir.size());
+    CopyPart(fname, _MAX_FNAME, parts.fname.data(), parts.fname.size());
+    CopyPart(ext, _MAX_EXT, parts.ext.data(), parts.ext.size());
+}
+
+int _splitpath_s(const char* path, char* drive, std::size_t driveSize, char* dir,
+                 std::size_t dirSize, char* fname, std::size_t fnameSize, char* ext,
+                 std::size_t extSize)
+{
+    struct Output
+    {
+        char* buffer;
+        std::size_t size;
+        std::string_view part;
+    };
+    const PathParts parts = SplitParts(path);
+    const Output outputs[] = {{drive, driveSize, parts.drive},
+                              {dir, dirSize, parts.dir},
+                              {fname, fnameSize, parts.fname},
+                              {ext, extSize, parts.ext}};
+    int error = path == nullptr ? EINVAL : 0;
+    for (const Output& output : outputs)
+    {
+        if ((output.buffer == nullptr) != (output.size == 0))
+            error = EINVAL;
+        else if (output.buffer != nullptr && output.part.size() >= output.size)
+            error = error != 0 ? error : ERANGE;
+    }
+    // A part that does not fit leaves every output empty, never cut short.
+    for (const Output& output : outputs)
+    {
+        if (output.buffer == nullptr || output.size == 0)
+            continue;
+        const std::size_t length = error == 0 ? output.part.size() : 0;
+        std::memcpy(output.buffer, output.part.data(), length);
+        output.buffer[length] = '\0';
+    }
+    errno = error != 0 ? error : errno;
+    return error;
 }
 
 char* _fullpath(char* absPath, const char* relPath, std::size_t maxLength)

@@ -26,8 +26,8 @@ public:
 
 // Installs the bridge (null: none); the caller keeps it alive meanwhile.
 PLATFORMUI_API void SetClipboardBridge(CClipboardBridge* pBridge);
-// A copy of this process's CF_TEXT or CF_DIB contents (CF_DIB also made
-// from a CF_BITMAP), whether or not the clipboard is open; empty if absent.
+// A copy of this process's contents in the format (CF_DIB also made from a
+// CF_BITMAP), whether or not the clipboard is open; empty if absent.
 PLATFORMUI_API std::vector<BYTE> GetClipboardBytes(UINT nFormat);
 // Another program took the clipboard: this process's contents go.
 PLATFORMUI_API void ReleaseClipboardContents();

@@ -47,6 +47,9 @@ PLATFORMUI_API HDROP CreateDropFiles(const std::vector<std::string>& paths, POIN
                                      BOOL fNC = FALSE);
 // The paths a block holds, in order; empty for a bad block.
 PLATFORMUI_API std::vector<std::string> GetDropFilesPaths(HDROP hDrop);
+// The same from a copy of the block's bytes (as the clipboard and data
+// objects hand them out).
+PLATFORMUI_API std::vector<std::string> GetDropFilesPaths(const std::vector<BYTE>& block);
 
 // The local files a text/uri-list names, in order: "file:" URIs on no host
 // or "localhost", percent escapes decoded; comment lines, other schemes and

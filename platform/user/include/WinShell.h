@@ -1,6 +1,6 @@
 // The shell over the file system alone: item identifiers, folders and
 // their items, file information with icons of the system image lists,
-// shortcuts and the context menu that is not there.
+// shortcuts and the context menu of items.
 //
 // An item identifier list holds one path component per identifier, so lists
 // concatenate: the desktop is the empty list; its items are the root "/"
@@ -12,6 +12,18 @@
 // the file's name and first bytes); icons are the freedesktop icon theme's
 // pictures for them, gathered in the system image lists. Mount points stand
 // for drives. Symbolic links and ".desktop" launchers stand for shortcuts.
+//
+// An item's context menu offers "Open" (the default application of the
+// first item's content type, greyed when there is none), "Open With" (a
+// submenu of the applications the desktop lists for that type) and "Copy"
+// (the items on the clipboard as CF_HDROP, which other programs read as a
+// URI list, and as CF_TEXT, their paths one a line). Its commands are
+// offsets from idCmdFirst: 0 Open, 1 Copy, 2 on the applications in their
+// order. InvokeCommand takes them through lpVerb (MAKEINTRESOURCE); it
+// fails (why goes to stderr) with HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
+// when an item went while the menu was open, with E_FAIL when the desktop
+// cannot start the application, and with HRESULT_FROM_WIN32(
+// ERROR_NO_ASSOCIATION) for "Open" without a default application.
 //
 // The folder browser is a modal dialog of the layer's own: the text asked
 // for above a tree of the namespace's folders (hidden ones left out), OK
@@ -83,6 +95,9 @@ using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
 #define SHGFI_SYSICONINDEX 0x000004000
 
 #define CMF_NORMAL 0x00000000
+
+using GPFIDL_FLAGS = int;
+#define GPFIDL_DEFAULT 0x0000
 
 #define BIF_RETURNONLYFSDIRS 0x0001
 #define BIF_DONTGOBELOWDOMAIN 0x0002
@@ -212,7 +227,8 @@ struct IShellFolder : IUnknown
     // Narrows *rgfInOut to what every item has.
     virtual HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl,
                                                       ULONG* rgfInOut) = 0;
-    // No shell extensions exist here: E_FAIL for every interface.
+    // IContextMenu of the items (E_NOINTERFACE for any other interface);
+    // E_FAIL when an item no longer exists.
     virtual HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl,
                                                     REFIID riid, UINT* rgfReserved, void** ppv) = 0;
     // The name as STRRET_CSTR (ANSI): the item's name, or with
@@ -252,8 +268,14 @@ extern "C"
     // CSIDL_DESKTOP the empty list, CSIDL_DRIVES the root "/" (the mounts
     // lie below it); any other folder is the desktop.
     PLATFORMUI_API HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, LPITEMIDLIST* ppidl);
-    // The path an absolute list names; FALSE for the desktop itself.
+    // The path an absolute list names, into MAX_PATH bytes; FALSE (an empty
+    // path) for the desktop itself and for a path that does not fit.
     PLATFORMUI_API BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath);
+    // The same in UTF-16 into cchPath characters, so paths as long as the
+    // system allows fit a buffer of PATH_MAX; FALSE (an empty path) for the
+    // desktop and for a path that does not fit. No options are known.
+    PLATFORMUI_API BOOL SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath, DWORD cchPath,
+                                              GPFIDL_FLAGS uOpts);
     // The chosen folder's absolute list (the caller frees it with the shell
     // allocator), or null when the user cancels.
     PLATFORMUI_API LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi);

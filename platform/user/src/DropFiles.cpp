@@ -179,6 +179,11 @@ std::vector<std::string> GetDropFilesPaths(HDROP hDrop)
     return paths;
 }
 
+std::vector<std::string> GetDropFilesPaths(const std::vector<BYTE>& block)
+{
+    return ReadPaths(block.data(), block.size());
+}
+
 UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
 {
     const std::vector<std::string> paths = GetDropFilesPaths(hDrop);

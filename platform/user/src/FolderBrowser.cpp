@@ -201,8 +201,8 @@ void TellSelection(HWND hDlg, HTREEITEM hItem)
 {
     BrowserState& state = *StateOf(hDlg);
     const LPCITEMIDLIST pidl = ListOf(GetDlgItem(hDlg, kTreeId), hItem);
-    char szPath[MAX_PATH];
-    const bool bPath = pidl != nullptr && SHGetPathFromIDListA(pidl, szPath);
+    // Paths longer than MAX_PATH are folders all the same.
+    const bool bPath = pidl != nullptr && !PathOf(pidl).empty();
     const bool bOnlyPaths = (state.pInfo->ulFlags & BIF_RETURNONLYFSDIRS) != 0;
     EnableWindow(GetDlgItem(hDlg, IDOK), pidl != nullptr && (bPath || !bOnlyPaths));
     if (!state.bReady || state.pInfo->lpfn == nullptr)

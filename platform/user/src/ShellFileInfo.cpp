@@ -1,6 +1,7 @@
 // File information of the shell: display and type names, and icons from
 // the system image lists, chosen by the desktop's content type of a file
 // (GIO) and drawn from the freedesktop icon theme.
+#include "ShellContentType.h"
 #include "ShellItemIds.h"
 
 #include "PackedDib.h"
@@ -200,11 +201,8 @@ private:
 std::vector<std::string> ContentIconNames(const std::string& path)
 {
     std::vector<std::string> names;
-    GFile* pFile = g_file_new_for_path(path.c_str());
-    GFileInfo* pInfo = g_file_query_info(pFile, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-                                         G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-    const char* pszType = pInfo != nullptr ? g_file_info_get_content_type(pInfo) : nullptr;
-    GIcon* pIcon = pszType != nullptr ? g_content_type_get_icon(pszType) : nullptr;
+    const std::string type = ContentTypeOf(path);
+    GIcon* pIcon = !type.empty() ? g_content_type_get_icon(type.c_str()) : nullptr;
     if (pIcon != nullptr && G_IS_THEMED_ICON(pIcon))
     {
         for (const gchar* const* ppszName = g_themed_icon_get_names(G_THEMED_ICON(pIcon));
@@ -213,9 +211,6 @@ std::vector<std::string> ContentIconNames(const std::string& path)
     }
     if (pIcon != nullptr)
         g_object_unref(pIcon);
-    if (pInfo != nullptr)
-        g_object_unref(pInfo);
-    g_object_unref(pFile);
     return names;
 }
 

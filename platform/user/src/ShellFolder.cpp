@@ -1,4 +1,5 @@
 // Folders of the file-system namespace and the enumeration of their items.
+#include "ShellContextMenu.h"
 #include "ShellItemIds.h"
 
 #include "ComObject.h"
@@ -122,9 +123,8 @@ public:
         if (pszDisplayName == nullptr || ppidl == nullptr)
             return E_INVALIDARG;
         *ppidl = nullptr;
-        char name[4 * MAX_PATH] = "";
-        if (WideCharToMultiByte(CP_UTF8, 0, pszDisplayName, -1, name, sizeof(name), nullptr,
-                                nullptr) == 0)
+        const std::string name = Utf8Of(pszDisplayName);
+        if (name.empty())
             return E_INVALIDARG;
         const bool bAbsolute = IsAbsolutePath(name);
         if (!bAbsolute && IsDesktop())
@@ -229,12 +229,29 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*,
-                                            void** ppv) override
+    HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid,
+                                            UINT*, void** ppv) override
     {
-        if (ppv != nullptr)
-            *ppv = nullptr;
-        return E_FAIL;
+        if (ppv == nullptr)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IContextMenu)
+            return E_NOINTERFACE;
+        if (cidl == 0 || apidl == nullptr)
+            return E_INVALIDARG;
+        std::vector<std::string> paths;
+        for (UINT i = 0; i < cidl; ++i)
+        {
+            // An item gone since it was listed has nothing to offer.
+            struct stat info
+            {
+            };
+            paths.push_back(PathOf(apidl[i]));
+            if (paths.back().empty() || lstat(paths.back().c_str(), &info) != 0)
+                return E_FAIL;
+        }
+        *ppv = CreateShellContextMenu(std::move(paths));
+        return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE GetDisplayNameOf(LPCITEMIDLIST pidl, DWORD uFlags,

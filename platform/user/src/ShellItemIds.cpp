@@ -1,5 +1,6 @@
 #include "ShellItemIds.h"
 
+#include "WinCodePage.h"
 #include "WinFile.h"
 
 #include <pwd.h>
@@ -147,6 +148,19 @@ ShellComponents ComponentsOfPath(const std::string& path)
     return components;
 }
 
+std::string Utf8Of(LPCWSTR pszPath)
+{
+    if (pszPath == nullptr)
+        return {};
+    const int nSize = WideCharToMultiByte(CP_UTF8, 0, pszPath, -1, nullptr, 0, nullptr, nullptr);
+    if (nSize <= 0)
+        return {};
+    std::string path(static_cast<std::size_t>(nSize), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, pszPath, -1, path.data(), nSize, nullptr, nullptr);
+    path.resize(static_cast<std::size_t>(nSize) - 1);
+    return path;
+}
+
 HRESULT SHGetMalloc(LPMALLOC* ppMalloc)
 {
     static CShellMalloc malloc;
@@ -210,6 +224,20 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath)
         return FALSE;
     std::memcpy(pszPath, path.c_str(), path.size() + 1);
     return TRUE;
+}
+
+BOOL SHGetPathFromIDListEx(PCIDLIST_ABSOLUTE pidl, LPWSTR pszPath, DWORD cchPath, GPFIDL_FLAGS)
+{
+    if (pszPath == nullptr || cchPath == 0)
+        return FALSE;
+    pszPath[0] = u'\0';
+    const std::string path = PathOfComponents(ComponentsOf(pidl));
+    const int nLength = path.empty() ? 0
+                                     : MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, pszPath,
+                                                           static_cast<int>(cchPath));
+    if (nLength == 0)
+        pszPath[0] = u'\0';
+    return nLength > 0 ? TRUE : FALSE;
 }
 
 HRESULT SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)

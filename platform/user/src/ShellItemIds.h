@@ -25,3 +25,6 @@ bool IsAbsolutePath(const std::string& path);
 ShellComponents ComponentsOfPath(const std::string& path);
 // The home folder, without a trailing separator.
 std::string HomeFolder();
+// A path handed to the shell in UTF-16 as the file system's bytes (UTF-8),
+// whatever its length; empty for a null or unconvertible one.
+std::string Utf8Of(LPCWSTR pszPath);

@@ -1,5 +1,6 @@
 // Shortcuts: symbolic links and ".desktop" launchers behind the shell-link
 // object.
+#include "ShellItemIds.h"
 #include "WinCodePage.h"
 #include "WinDropFiles.h"
 #include "WinShell.h"
@@ -98,9 +99,8 @@ public:
 
     HRESULT STDMETHODCALLTYPE Load(LPCWSTR pszFileName, DWORD) override
     {
-        char path[4 * MAX_PATH] = "";
-        if (pszFileName == nullptr || WideCharToMultiByte(CP_UTF8, 0, pszFileName, -1, path,
-                                                          sizeof(path), nullptr, nullptr) == 0)
+        const std::string path = Utf8Of(pszFileName);
+        if (path.empty())
             return E_INVALIDARG;
         m_target = LinkTarget(path);
         constexpr std::string_view kLauncher = ".desktop";

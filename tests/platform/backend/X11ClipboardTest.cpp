@@ -1,18 +1,22 @@
 // The clipboard shared with other X clients: what this process puts on its
 // clipboard reaches another client through the CLIPBOARD selection, text as
-// UTF-8 and a DIB as image/bmp, and what another client holds is read the
-// same way.
+// UTF-8, a DIB as image/bmp and files copied by the shell as a URI list (read
+// by xclip), and what another client holds is read the same way.
 #include "PackedDib.h"
 #include "WinClipboard.h"
 #include "WinGlobalMemory.h"
+#include "WinResource.h"
+#include "WinShell.h"
 #include "X11TestSupport.h"
 
 #include "OtherClipboardClient.h"
 
 #include "../base/ScopedCodePage.h"
+#include "../base/TempFolder.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <unistd.h>
@@ -20,6 +24,21 @@
 
 namespace
 {
+// The output of a shell command, as bytes.
+std::vector<unsigned char> CommandOutput(const std::string& command)
+{
+    std::vector<unsigned char> output;
+    FILE* pPipe = popen(command.c_str(), "r");
+    if (pPipe == nullptr)
+        return output;
+    unsigned char buffer[4096];
+    std::size_t nRead = 0;
+    while ((nRead = std::fread(buffer, 1, sizeof(buffer), pPipe)) > 0)
+        output.insert(output.end(), buffer, buffer + nRead);
+    pclose(pPipe);
+    return output;
+}
+
 class X11ClipboardTest : public X11BackendTest
 {
 protected:
@@ -37,6 +56,19 @@ protected:
             [&]
             { return fetched.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return fetched.get();
+    }
+
+    // What another program, xclip, reads from the clipboard as the target
+    // while this thread serves the selection.
+    std::string ReadWithXclip(const std::string& target)
+    {
+        const std::string command = "DISPLAY=" + DisplayName() +
+                                    " xclip -o -selection clipboard -t " + target + " 2>/dev/null";
+        auto output = std::async(std::launch::async, CommandOutput, command);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return output.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        const std::vector<unsigned char> bytes = output.get();
+        return std::string(bytes.begin(), bytes.end());
     }
 
     static void Put(UINT nFormat, const void* pBytes, std::size_t cbBytes)
@@ -136,21 +168,6 @@ TEST_F(X11ClipboardTest, BrokenImageOfAnotherClientIsNoData)
     EXPECT_EQ(GetClipboardData(CF_DIB), nullptr);
     CloseClipboard();
 }
-// The output of a shell command, as bytes.
-std::vector<unsigned char> CommandOutput(const std::string& command)
-{
-    std::vector<unsigned char> output;
-    FILE* pPipe = popen(command.c_str(), "r");
-    if (pPipe == nullptr)
-        return output;
-    unsigned char buffer[4096];
-    std::size_t nRead = 0;
-    while ((nRead = std::fread(buffer, 1, sizeof(buffer), pPipe)) > 0)
-        output.insert(output.end(), buffer, buffer + nRead);
-    pclose(pPipe);
-    return output;
-}
-
 TEST_F(X11ClipboardTest, PngOfAnotherClientPastesAsDibTransparencyOverWhite)
 {
     // Made by ImageMagick: a green pixel beside a transparent one.
@@ -201,5 +218,30 @@ TEST_F(X11ClipboardTest, DibReachesAnotherClientAsPngThatImageMagickReads)
     for (const char* pszPixel :
          {"0,0: (255,0,0)", "1,0: (255,255,255)", "0,1: (0,0,255)", "1,1: (0,255,0)"})
         EXPECT_NE(listing.find(pszPixel), std::string::npos) << pszPixel << "\n" << listing;
+}
+TEST_F(X11ClipboardTest, FilesCopiedByTheShellReachXclipAsUrisAndAsText)
+{
+    CTempFolder folder;
+    const std::string series = folder.GetPath("S\xC3\xA9rie 1");
+    std::filesystem::create_directories(series);
+    IShellFolder* pDesktop = nullptr;
+    ASSERT_EQ(SHGetDesktopFolder(&pDesktop), S_OK);
+    LPITEMIDLIST pidl = ILCreateFromPathA(series.c_str());
+    LPCITEMIDLIST items[] = {pidl};
+    IContextMenu* pMenu = nullptr;
+    ASSERT_EQ(pDesktop->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr,
+                                      reinterpret_cast<void**>(&pMenu)),
+              S_OK);
+    CMINVOKECOMMANDINFO copy{};
+    copy.cbSize = sizeof(copy);
+    copy.lpVerb = MAKEINTRESOURCE(1);
+    EXPECT_EQ(pMenu->InvokeCommand(&copy), S_OK);
+    pMenu->Release();
+    ILFree(pidl);
+    pDesktop->Release();
+
+    EXPECT_NE(ReadWithXclip("TARGETS").find("text/uri-list"), std::string::npos);
+    EXPECT_EQ(ReadWithXclip("text/uri-list"), "file://" + folder.GetPath() + "/S%C3%A9rie%201\r\n");
+    EXPECT_EQ(ReadWithXclip("UTF8_STRING"), series);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -69,6 +70,32 @@ TEST(WinPathName, SplitAcceptsNullPartsAndCutsLongNames)
     const std::string longName(400, 'n');
     _splitpath(longName.c_str(), nullptr, nullptr, name, nullptr);
     EXPECT_EQ(std::string(name), std::string(_MAX_FNAME - 1, 'n'));
+}
+
+TEST(WinPathName, SizedSplitKeepsLongPartsWholeOrFailsWithNothingCut)
+{
+    const std::string folder = "/" + std::string(300, 'd') + "/";
+    const std::string path = "C:" + folder + "scan.dcm";
+    std::vector<char> drive(path.size() + 1);
+    std::vector<char> dir(path.size() + 1);
+    std::vector<char> name(path.size() + 1);
+    std::vector<char> ext(path.size() + 1);
+    EXPECT_EQ(_splitpath_s(path.c_str(), drive.data(), drive.size(), dir.data(), dir.size(),
+                           name.data(), name.size(), ext.data(), ext.size()),
+              0);
+    EXPECT_STREQ(drive.data(), "C:");
+    EXPECT_EQ(std::string(dir.data()), folder);
+    EXPECT_STREQ(name.data(), "scan");
+    EXPECT_STREQ(ext.data(), ".dcm");
+
+    char shortDir[_MAX_DIR] = "x";
+    EXPECT_EQ(_splitpath_s(path.c_str(), nullptr, 0, shortDir, sizeof(shortDir), name.data(),
+                           name.size(), nullptr, 0),
+              ERANGE);
+    EXPECT_STREQ(shortDir, "");
+    EXPECT_STREQ(name.data(), "") << "nothing half done";
+    EXPECT_EQ(_splitpath_s(nullptr, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), EINVAL);
+    EXPECT_EQ(_splitpath_s(path.c_str(), nullptr, 4, nullptr, 0, nullptr, 0, nullptr, 0), EINVAL);
 }
 
 TEST(WinPathName, SplitDoesNotTakeATrailByteForASeparator)

@@ -4,6 +4,7 @@
 #include "UserTestSupport.h"
 
 #include "ModalAnswers.h"
+#include "WinCodePage.h"
 #include "WinDialog.h"
 #include "WinShell.h"
 #include "WinTreeView.h"
@@ -11,6 +12,7 @@
 
 #include "../base/TempFolder.h"
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -238,5 +240,42 @@ TEST_F(FolderBrowserTest, EscapeCancelsAndTheDialogFreesItsTree)
     EXPECT_EQ(Browse(), "");
     EXPECT_STREQ(m_szName, "unchanged");
     EXPECT_EQ(gHeard, (std::vector<std::string>{"initialized", "selected " + m_folder.GetPath()}));
+}
+TEST_F(FolderBrowserTest, AFolderDeeperThanMaxPathCanBeChosen)
+{
+    std::string deep = m_folder.GetPath();
+    for (int nLevel = 1; nLevel <= 3; ++nLevel)
+    {
+        deep += "/" + std::to_string(nLevel) + " ";
+        for (int i = 0; i < 100; ++i)
+            deep += "\xC3\xA9";
+    }
+    std::filesystem::create_directories(deep);
+    RootAtTheTree();
+    gStartPath = deep;
+    SetModalWindowsRun(true);
+    bool bOkEnabled = false;
+    m_harness.Script()
+        .Do([&] { bOkEnabled = IsWindowEnabled(GetDlgItem(Dialog(), IDOK)) != FALSE; })
+        .KeyPress(VK_RETURN);
+    LPITEMIDLIST pidl = SHBrowseForFolderA(&m_info);
+    EXPECT_TRUE(bOkEnabled);
+    ASSERT_NE(pidl, nullptr);
+    std::u16string wide(PATH_MAX, u'\0');
+    ASSERT_TRUE(SHGetPathFromIDListEx(pidl, wide.data(), PATH_MAX, GPFIDL_DEFAULT));
+    std::string path(4 * PATH_MAX, '\0');
+    path.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, path.data(),
+                                                     int(path.size()), nullptr, nullptr)) -
+        1);
+    EXPECT_EQ(path, deep);
+    // Too long for the MAX_PATH bytes of the older call, which says so.
+    char szPath[MAX_PATH] = "unchanged";
+    EXPECT_FALSE(SHGetPathFromIDListA(pidl, szPath));
+    EXPECT_STREQ(szPath, "");
+    // A buffer too small for the path is no path either.
+    EXPECT_FALSE(SHGetPathFromIDListEx(pidl, wide.data(), 10, GPFIDL_DEFAULT));
+    EXPECT_EQ(wide[0], u'\0');
+    ILFree(pidl);
 }
 } // namespace

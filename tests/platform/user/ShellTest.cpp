@@ -228,9 +228,10 @@ TEST_F(ShellTest, FoldersListTheirItemsSortedWithHiddenOnesOnRequest)
                    SHGFI_PIDL | SHGFI_DISPLAYNAME);
     EXPECT_STREQ(info.szDisplayName, "Studies");
 
-    void* pMenu = &info;
-    EXPECT_EQ(pFolder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr, &pMenu), E_FAIL);
-    EXPECT_EQ(pMenu, nullptr);
+    void* pMenu = nullptr;
+    ASSERT_EQ(pFolder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr, &pMenu), S_OK);
+    ASSERT_NE(pMenu, nullptr);
+    static_cast<IContextMenu*>(pMenu)->Release();
     std::u16string absent = u"absent";
     LPITEMIDLIST pidlAbsent = nullptr;
     EXPECT_EQ(
