@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -337,6 +338,76 @@ TEST_F(MedImageTest, ZoomAndPanDragsShowThePictureTheyLeave)
         ASSERT_TRUE(UserGetWindowPicture(m_pPane->m_hWnd, true, after));
         ASSERT_EQ(during.nWidth, after.nWidth);
         EXPECT_GT(GreyRangeInTheMiddle(during), 40) << "the preview shows the image";
+        EXPECT_LT(MeanDifferenceInTheMiddle(during, after), 4.0);
+    }
+}
+
+namespace
+{
+
+// Where a picture of the pane shows the grey image: the smallest rectangle
+// holding every grey pixel that is not black (the corner mark is orange).
+CRect ImageExtent(const WindowPicture& picture)
+{
+    CRect extent(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < picture.nHeight; ++y)
+    {
+        for (int x = 0; x < picture.nWidth; ++x)
+        {
+            const std::uint32_t pixel = picture.GetPixel(x, y) & 0xFFFFFF;
+            if (pixel != 0 && pixel == (pixel & 0xFF) * 0x010101U)
+            {
+                extent.left = std::min<LONG>(extent.left, x);
+                extent.top = std::min<LONG>(extent.top, y);
+                extent.right = std::max<LONG>(extent.right, x + 1);
+                extent.bottom = std::max<LONG>(extent.bottom, y + 1);
+            }
+        }
+    }
+    return extent;
+}
+
+} // namespace
+
+// The window/level drag shows the image as large and where the pane shows
+// it, whatever the zoom: at the last move it is the picture the pane shows
+// after release, in the window the drag left.
+TEST_F(MedImageTest, TheWindowLevelPreviewShowsThePictureThePaneShows)
+{
+    m_pPane->HideLabels();
+    const double fitted = m_pPane->GetZoom();
+    ASSERT_GT(fitted, 1.5) << "the pane fits the image enlarged";
+    const double zooms[] = {fitted, 1.54, 0.87};
+    for (int run = 0; run < 3; ++run)
+    {
+        const double zoom = zooms[run];
+        SCOPED_TRACE(zoom);
+        const std::string name = "WindowLevelViewAt" + std::to_string(int(zoom * 100));
+        m_pPane->ZoomAt(zoom, POINT{150, 150});
+        m_pPane->CommitZoom();
+        Paint(m_pPane);
+        // Presses apart, so that none is a double click.
+        const int x = 100 + 30 * run;
+        WindowPicture during;
+        m_harness.Script()
+            .MouseMove(At(x + 10, 100))
+            .MouseMove(At(x + 30, 95))
+            .Do([&] { TakePreviewPicture(name.c_str(), during); })
+            .MouseUp(enMouseButton::Right, At(x + 30, 95));
+        Press(enMouseButton::Right, x, 100);
+        ASSERT_EQ(m_pPane->GetWindow(GW_CHILD), nullptr);
+        const WindowPicture after = Paint(m_pPane);
+        DumpPicture(m_pPane->m_hWnd, name + "Released");
+        ASSERT_EQ(during.nWidth, after.nWidth);
+        CRect shown;
+        m_pPane->GetImageScreenRect(&shown);
+        const CRect extent = ImageExtent(after);
+        EXPECT_NEAR(extent.Width(), shown.Width(), 3);
+        const CRect previewed = ImageExtent(during);
+        EXPECT_NEAR(previewed.left, extent.left, 1);
+        EXPECT_NEAR(previewed.top, extent.top, 1);
+        EXPECT_NEAR(previewed.right, extent.right, 1);
+        EXPECT_NEAR(previewed.bottom, extent.bottom, 1);
         EXPECT_LT(MeanDifferenceInTheMiddle(during, after), 4.0);
     }
 }

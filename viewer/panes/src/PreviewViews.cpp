@@ -375,16 +375,19 @@ bool WindowLevelView::InitFromPane(MetaView* pane)
     {
         return false;
     }
+    // The copy is the field of view itself, shown at its own zoom where the
+    // pane shows the field. Taking the pane's view state hands the copy the
+    // pane's zoom, which would scale the field a second time: the copy's
+    // own is read first.
+    const double copyZoom = copy->GetZoom() > 0.0 ? copy->GetZoom() : 1.0;
     DetachShow();
     m_pOwnShow.reset(copy);
     AttachShow(copy);
     CopyViewState(*pane);
-    // The copy is the field of view itself, shown at its own zoom where the
-    // pane shows the field.
     const CRect fov = pane->GetFieldOfViewScreenRect();
     m_dPaneZoom = pane->GetZoom();
     m_pPane = pane;
-    m_dZoom = copy->GetZoom() > 0.0 ? copy->GetZoom() : 1.0;
+    m_dZoom = copyZoom;
     m_ptPan = CPoint(fov.left - m_rcDisplay.left, fov.top - m_rcDisplay.top);
     pane->CopyLabelsTo(this);
     ApplyViewToShow();
