@@ -523,43 +523,100 @@ TEST_F(MedImageTest, ReleasingTheImageDataDeselectsItsAnnotations)
     EXPECT_FALSE(calliper->IsSelected());
 }
 
-// The window/level drag shows the image through the shutter as the pane
-// does: what the pane hides stays hidden during the drag.
-TEST_F(MedImageTest, TheWindowLevelPreviewKeepsTheShutter)
+namespace
 {
-    const POINT corners[2] = {{32, 32}, {96, 96}};
-    m_Show->SetMask(new ORoiShutter(m_Show.get(), ORoiShutter::enRectangle, corners, 2));
-    Paint(m_pPane);
-    WindowPicture during;
-    m_harness.Script()
-        .MouseMove(At(110, 100))
-        .MouseMove(At(130, 95))
-        .Do([&] { TakePreviewPicture("WindowLevelViewShutter", during); })
-        .MouseUp(enMouseButton::Right, At(130, 95));
-    Press(enMouseButton::Right, 100, 100);
-    Paint(m_pPane);
-    WindowPicture after;
-    ASSERT_TRUE(UserGetWindowPicture(m_pPane->m_hWnd, true, after));
-    ASSERT_EQ(during.nWidth, after.nWidth);
-    CRect opening;
-    const CRect box(32, 32, 96, 96);
-    m_pPane->ImageToScreenRect(&opening, &box);
-    opening.InflateRect(3, 3);
-    int hidden = 0;
-    int shown = 0;
-    for (int y = 0; y < after.nHeight; ++y)
+
+// The pure white pixels of a picture in a band at the right edge of the
+// pane, where the ruler stands, away from the corner labels.
+std::vector<POINT> RulerPixels(const WindowPicture& picture)
+{
+    std::vector<POINT> white;
+    for (int y = 60; y < picture.nHeight - 60; ++y)
     {
-        for (int x = 0; x < after.nWidth; ++x)
+        for (int x = picture.nWidth - 40; x < picture.nWidth; ++x)
         {
-            if (!opening.PtInRect(CPoint(x, y)) && (after.GetPixel(x, y) & 0xFFFFFF) == 0)
+            if ((picture.GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
             {
-                ++hidden;
-                shown += (during.GetPixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+                white.push_back({x, y});
             }
         }
     }
-    ASSERT_GT(hidden, 1000);
-    EXPECT_EQ(shown, 0) << "pixels the shutter hides, shown during the drag";
+    return white;
+}
+
+} // namespace
+
+// The drags show the image through the shutter as the pane does: what the
+// pane hides after the drag stays hidden during it. Their previews draw the
+// pane's ruler as the pane draws it after the drag.
+TEST_F(MedImageTest, ThePreviewsKeepTheShutterAndTheRuler)
+{
+    struct Drag
+    {
+        const char* name;
+        enMouseButton button;
+        int tool;
+        POINT from;
+        POINT to;
+    };
+    // Presses apart, so that none is a double click; the left button's
+    // outside the opening, where a press moves no shutter.
+    const Drag drags[] = {
+        {"WindowLevelViewShutter", enMouseButton::Right, -1, {100, 100}, {130, 95}},
+        {"ZoomViewShutter", enMouseButton::Left, MouseTaskSet::enZoomTool, {250, 250}, {250, 225}},
+        {"DIBPanViewShutter", enMouseButton::Left, MouseTaskSet::enPanTool, {40, 250}, {60, 270}}};
+    const POINT corners[2] = {{32, 32}, {96, 96}};
+    m_Show->SetMask(new ORoiShutter(m_Show.get(), ORoiShutter::enRectangle, corners, 2));
+    // No text stands in the way of the ruler.
+    m_pPane->HideLabels();
+    m_pPane->ShowRuler(true);
+    for (const Drag& drag : drags)
+    {
+        SCOPED_TRACE(drag.name);
+        if (drag.tool >= 0)
+        {
+            m_pPane->SetLeftButtonTool(drag.tool);
+        }
+        Paint(m_pPane);
+        WindowPicture during;
+        m_harness.Script()
+            .MouseMove(At(drag.from.x + 10, drag.from.y - 5))
+            .MouseMove(At(drag.to.x, drag.to.y))
+            .Do([&] { TakePreviewPicture(drag.name, during); })
+            .MouseUp(drag.button, At(drag.to.x, drag.to.y));
+        Press(drag.button, drag.from.x, drag.from.y);
+        ASSERT_EQ(m_pPane->GetWindow(GW_CHILD), nullptr);
+        const WindowPicture after = Paint(m_pPane);
+        DumpPicture(m_pPane->m_hWnd, std::string(drag.name) + "Released");
+        ASSERT_EQ(during.nWidth, after.nWidth);
+        CRect opening;
+        const CRect box(32, 32, 96, 96);
+        m_pPane->ImageToScreenRect(&opening, &box);
+        opening.InflateRect(3, 3);
+        int hidden = 0;
+        int shown = 0;
+        for (int y = 0; y < after.nHeight; ++y)
+        {
+            for (int x = 0; x < after.nWidth; ++x)
+            {
+                if (!opening.PtInRect(CPoint(x, y)) && (after.GetPixel(x, y) & 0xFFFFFF) == 0)
+                {
+                    ++hidden;
+                    shown += (during.GetPixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(hidden, 1000);
+        EXPECT_EQ(shown, 0) << "pixels the shutter hides, shown during the drag";
+        const std::vector<POINT> ruler = RulerPixels(after);
+        ASSERT_GT(ruler.size(), 50u) << "the pane shows its ruler";
+        int missing = 0;
+        for (const POINT& point : ruler)
+        {
+            missing += (during.GetPixel(point.x, point.y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        }
+        EXPECT_LE(missing, int(ruler.size()) / 20) << "the ruler, missing during the drag";
+    }
 }
 
 TEST_F(MedImageTest, ThePixelToolReadsTheValueUnderThePointer)

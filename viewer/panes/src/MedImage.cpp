@@ -625,6 +625,8 @@ void MedImage::BeginPanDrag()
         MoveImageWindow();
         return;
     }
+    // Visible from the start, as every preview (RunPreview): it is the
+    // drag's live picture.
     DIBPanView view;
     if (!CreatePreview(view, "PanView", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN) ||
         !view.InitFromPane(this))

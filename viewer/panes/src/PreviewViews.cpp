@@ -125,6 +125,32 @@ bool PanView::ShowCornerMark()
     return m_pPane != nullptr ? m_pPane->ShowCornerMark() : MetaView::ShowCornerMark();
 }
 
+ViewerRoi* PanView::GetShutter() const
+{
+    return m_pPane != nullptr ? m_pPane->GetShutter() : nullptr;
+}
+
+void PanView::DrawOverlayLayerBelow(CDC* pDC)
+{
+    if (m_pPane != nullptr)
+    {
+        m_pPane->DrawPreviewShutterLayer(*this, GetPaneZoom(), m_ptPan, pDC, false);
+    }
+}
+
+void PanView::DrawOverlayLayerAbove(CDC* pDC)
+{
+    if (m_pPane == nullptr)
+    {
+        return;
+    }
+    m_pPane->DrawPreviewShutterLayer(*this, GetPaneZoom(), m_ptPan, pDC, true);
+    if (IsRulerShown())
+    {
+        m_pPane->DrawPreviewRuler(*this, GetPaneZoom(), pDC, RulerColor, RulerColor);
+    }
+}
+
 void PanView::GetImageSize(SIZE* size) const
 {
     *size = m_BriefSize;
@@ -202,17 +228,6 @@ void ZoomView::ZoomAt(double zoom, POINT anchor)
 void ZoomView::UpdateZoomText()
 {
     DrawerOf(m_pPane, *this).UpdatePreviewZoomText(*this, m_pOwnShow->GetZoom());
-}
-
-// The view has no image of its own to hang the ruler on: the pane draws it
-// over the picture, at the zoom the pane takes.
-void ZoomView::DrawImage(CDC* pDC)
-{
-    PanView::DrawImage(pDC);
-    if (m_pPane != nullptr && IsRulerShown())
-    {
-        m_pPane->DrawPreviewRuler(*this, GetPaneZoom(), pDC, RulerColor, RulerColor);
-    }
 }
 
 void ZoomView::DoButtonDown(int button, UINT flags, POINT point)
