@@ -514,6 +514,26 @@ TEST_F(MedImageTest, KeysReachEverySelectedAnnotation)
     EXPECT_EQ(changed.count, 2);
 }
 
+// Taking an annotation off the pane is a change of its annotations, told
+// as a removal from the image is; an annotation it does not hold changes
+// nothing.
+TEST_F(MedImageTest, RemovingAPaneAnnotationRaisesTheRemovalEvent)
+{
+    EventLog removed;
+    removed.Listen(m_pPane->GetAnnotationEvent(MedImage::enAnnotationsRemoved));
+    auto* onPane = new ORoiCalliper(m_Show.get());
+    onPane->SetLine({10, 100}, {40, 100});
+    m_pPane->AddPaneAnnotation(onPane);
+    ORoiCalliper* onImage = AddCalliper();
+    EXPECT_FALSE(m_pPane->RemovePaneAnnotation(onImage));
+    EXPECT_EQ(removed.count, 0);
+    EXPECT_TRUE(m_pPane->RemovePaneAnnotation(onPane));
+    EXPECT_EQ(removed.count, 1);
+    EXPECT_EQ(m_pPane->GetPaneAnnotations().GetCount(), 0);
+    EXPECT_TRUE(m_pPane->RemoveAnnotation(onImage));
+    EXPECT_EQ(removed.count, 2);
+}
+
 // Releasing the image's data leaves none of its annotations selected.
 TEST_F(MedImageTest, ReleasingTheImageDataDeselectsItsAnnotations)
 {

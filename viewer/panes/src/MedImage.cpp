@@ -826,6 +826,7 @@ bool MedImage::RemovePaneAnnotation(ORoi* roi)
             const ImageShow::RoiPtr held = node->item;
             m_PaneRois.Remove(held);
             Invalidate(TRUE);
+            FireAnnotationEvent(enAnnotationsRemoved);
             return true;
         }
     }
