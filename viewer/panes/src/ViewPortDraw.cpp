@@ -5,7 +5,7 @@
 
 #include "PaneFont.h"
 #include "PaneGeometry.h"
-#include "ScopedFont.h"
+#include "ScopedSelect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,29 +17,6 @@ VIEWER_NAMESPACE_BEGIN
 
 namespace
 {
-
-// Selects a GDI object for one scope.
-class ScopedSelect
-{
-public:
-    ScopedSelect(CDC* pDC, HGDIOBJ object) : m_hDC(pDC->GetSafeHdc())
-    {
-        m_hOld = ::SelectObject(m_hDC, object);
-    }
-    ~ScopedSelect()
-    {
-        if (m_hOld != nullptr)
-        {
-            ::SelectObject(m_hDC, m_hOld);
-        }
-    }
-    ScopedSelect(const ScopedSelect&) = delete;
-    ScopedSelect& operator=(const ScopedSelect&) = delete;
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_hOld;
-};
 
 // A background mode (and colour) for one scope.
 class ScopedBackground

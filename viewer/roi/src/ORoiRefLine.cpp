@@ -1,7 +1,7 @@
 #include "ORoiRefLine.h"
 
 #include "ImagePane.h"
-#include "ScopedFont.h"
+#include "ScopedSelect.h"
 
 IMPLEMENT_DYNAMIC(ORoiRefLine, ORoiShortLine)
 

@@ -5,7 +5,7 @@
 #include "ImagePane.h"
 #include "OverlayConfig.h"
 #include "RoiFont.h"
-#include "ScopedFont.h"
+#include "ScopedSelect.h"
 
 void DrawLabelText(CDC* pDC, ImagePane& view, const RoiFont& style, POINT position,
                    const char* text)
