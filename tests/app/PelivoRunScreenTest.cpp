@@ -9,9 +9,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +333,59 @@ TEST_F(ScreenTest, TheProgramStartedWithARelativePathShowsTheFile)
     const fs::path file = fs::path(SUITE_CORPUS_DIR) / "octave-dicom/CT-MONO2-16-ankle.dcm";
     Start(file.filename().string(), {}, file.parent_path());
     EXPECT_TRUE(WaitForTitle("Pelivo - Anonymized"));
+}
+
+// The mean grey difference of two screen pictures over the first pane,
+// below the toolbar, away from its edges.
+double PaneDifference(const GreyPicture& one, const GreyPicture& other)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 120; y < 900; y += 2)
+    {
+        for (int x = 20; x < 600; x += 2)
+        {
+            sum += std::fabs(one.At(x, y) - other.At(x, y));
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+// A window/level drag with the right button at the fitted zoom the program
+// starts with, by real X input: in the middle of the drag the preview shows
+// the image as large and where the pane shows it after the release.
+TEST_F(ScreenTest, TheWindowLevelDragShowsTheImageWhereThePaneShowsIt)
+{
+    Start((fs::path(SUITE_CORPUS_DIR) / "octave-dicom/CT-MONO2-16-ankle.dcm").string());
+    ASSERT_TRUE(WaitForTitle("Pelivo - Anonymized"));
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 5; ++i)
+            WaitForEvents(300);
+    };
+    settle();
+    const GreyPicture before = Screen();
+    const int screen = DefaultScreen(m_pDisplay);
+    XTestFakeMotionEvent(m_pDisplay, screen, 300, 500, CurrentTime);
+    XTestFakeButtonEvent(m_pDisplay, 3, True, CurrentTime);
+    for (int step = 1; step <= 10; ++step)
+    {
+        XTestFakeMotionEvent(m_pDisplay, screen, 300 + 20 * step, 500 + 10 * step, CurrentTime);
+        WaitForEvents(50);
+    }
+    settle();
+    const GreyPicture during = Screen();
+    XTestFakeButtonEvent(m_pDisplay, 3, False, CurrentTime);
+    settle();
+    const GreyPicture after = Screen();
+    if (const char* pszFolder = std::getenv("PELIVORUN_PICTURE_DIR"))
+    {
+        WritePgm(during, fs::path(pszFolder) / "PelivoRunWindowLevelDrag.pgm");
+        WritePgm(after, fs::path(pszFolder) / "PelivoRunWindowLevelReleased.pgm");
+    }
+    EXPECT_GT(PaneDifference(before, after), 2.0) << "the drag changed the window";
+    EXPECT_LT(PaneDifference(during, after), 1.0);
 }
 
 // The same user on another display gets a viewer of his own there; a second

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -341,6 +342,76 @@ TEST_F(MedImageTest, ZoomAndPanDragsShowThePictureTheyLeave)
     }
 }
 
+namespace
+{
+
+// Where a picture of the pane shows the grey image: the smallest rectangle
+// holding every grey pixel that is not black (the corner mark is orange).
+CRect ImageExtent(const WindowPicture& picture)
+{
+    CRect extent(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < picture.nHeight; ++y)
+    {
+        for (int x = 0; x < picture.nWidth; ++x)
+        {
+            const std::uint32_t pixel = picture.GetPixel(x, y) & 0xFFFFFF;
+            if (pixel != 0 && pixel == (pixel & 0xFF) * 0x010101U)
+            {
+                extent.left = std::min<LONG>(extent.left, x);
+                extent.top = std::min<LONG>(extent.top, y);
+                extent.right = std::max<LONG>(extent.right, x + 1);
+                extent.bottom = std::max<LONG>(extent.bottom, y + 1);
+            }
+        }
+    }
+    return extent;
+}
+
+} // namespace
+
+// The window/level drag shows the image as large and where the pane shows
+// it, whatever the zoom: at the last move it is the picture the pane shows
+// after release, in the window the drag left.
+TEST_F(MedImageTest, TheWindowLevelPreviewShowsThePictureThePaneShows)
+{
+    m_pPane->HideLabels();
+    const double fitted = m_pPane->GetZoom();
+    ASSERT_GT(fitted, 1.5) << "the pane fits the image enlarged";
+    const double zooms[] = {fitted, 1.54, 0.87};
+    for (int run = 0; run < 3; ++run)
+    {
+        const double zoom = zooms[run];
+        SCOPED_TRACE(zoom);
+        const std::string name = "WindowLevelViewAt" + std::to_string(int(zoom * 100));
+        m_pPane->ZoomAt(zoom, POINT{150, 150});
+        m_pPane->CommitZoom();
+        Paint(m_pPane);
+        // Presses apart, so that none is a double click.
+        const int x = 100 + 30 * run;
+        WindowPicture during;
+        m_harness.Script()
+            .MouseMove(At(x + 10, 100))
+            .MouseMove(At(x + 30, 95))
+            .Do([&] { TakePreviewPicture(name.c_str(), during); })
+            .MouseUp(enMouseButton::Right, At(x + 30, 95));
+        Press(enMouseButton::Right, x, 100);
+        ASSERT_EQ(m_pPane->GetWindow(GW_CHILD), nullptr);
+        const WindowPicture after = Paint(m_pPane);
+        DumpPicture(m_pPane->m_hWnd, name + "Released");
+        ASSERT_EQ(during.nWidth, after.nWidth);
+        CRect shown;
+        m_pPane->GetImageScreenRect(&shown);
+        const CRect extent = ImageExtent(after);
+        EXPECT_NEAR(extent.Width(), shown.Width(), 3);
+        const CRect previewed = ImageExtent(during);
+        EXPECT_NEAR(previewed.left, extent.left, 1);
+        EXPECT_NEAR(previewed.top, extent.top, 1);
+        EXPECT_NEAR(previewed.right, extent.right, 1);
+        EXPECT_NEAR(previewed.bottom, extent.bottom, 1);
+        EXPECT_LT(MeanDifferenceInTheMiddle(during, after), 4.0);
+    }
+}
+
 // The automatic window is computed for the shown image whatever its
 // modality (a CT here), marked as the automatic one, and made current; a
 // second call finds the same table.
@@ -443,6 +514,26 @@ TEST_F(MedImageTest, KeysReachEverySelectedAnnotation)
     EXPECT_EQ(changed.count, 2);
 }
 
+// Taking an annotation off the pane is a change of its annotations, told
+// as a removal from the image is; an annotation it does not hold changes
+// nothing.
+TEST_F(MedImageTest, RemovingAPaneAnnotationRaisesTheRemovalEvent)
+{
+    EventLog removed;
+    removed.Listen(m_pPane->GetAnnotationEvent(MedImage::enAnnotationsRemoved));
+    auto* onPane = new ORoiCalliper(m_Show.get());
+    onPane->SetLine({10, 100}, {40, 100});
+    m_pPane->AddPaneAnnotation(onPane);
+    ORoiCalliper* onImage = AddCalliper();
+    EXPECT_FALSE(m_pPane->RemovePaneAnnotation(onImage));
+    EXPECT_EQ(removed.count, 0);
+    EXPECT_TRUE(m_pPane->RemovePaneAnnotation(onPane));
+    EXPECT_EQ(removed.count, 1);
+    EXPECT_EQ(m_pPane->GetPaneAnnotations().GetCount(), 0);
+    EXPECT_TRUE(m_pPane->RemoveAnnotation(onImage));
+    EXPECT_EQ(removed.count, 2);
+}
+
 // Releasing the image's data leaves none of its annotations selected.
 TEST_F(MedImageTest, ReleasingTheImageDataDeselectsItsAnnotations)
 {
@@ -452,43 +543,100 @@ TEST_F(MedImageTest, ReleasingTheImageDataDeselectsItsAnnotations)
     EXPECT_FALSE(calliper->IsSelected());
 }
 
-// The window/level drag shows the image through the shutter as the pane
-// does: what the pane hides stays hidden during the drag.
-TEST_F(MedImageTest, TheWindowLevelPreviewKeepsTheShutter)
+namespace
 {
-    const POINT corners[2] = {{32, 32}, {96, 96}};
-    m_Show->SetMask(new ORoiShutter(m_Show.get(), ORoiShutter::enRectangle, corners, 2));
-    Paint(m_pPane);
-    WindowPicture during;
-    m_harness.Script()
-        .MouseMove(At(110, 100))
-        .MouseMove(At(130, 95))
-        .Do([&] { TakePreviewPicture("WindowLevelViewShutter", during); })
-        .MouseUp(enMouseButton::Right, At(130, 95));
-    Press(enMouseButton::Right, 100, 100);
-    Paint(m_pPane);
-    WindowPicture after;
-    ASSERT_TRUE(UserGetWindowPicture(m_pPane->m_hWnd, true, after));
-    ASSERT_EQ(during.nWidth, after.nWidth);
-    CRect opening;
-    const CRect box(32, 32, 96, 96);
-    m_pPane->ImageToScreenRect(&opening, &box);
-    opening.InflateRect(3, 3);
-    int hidden = 0;
-    int shown = 0;
-    for (int y = 0; y < after.nHeight; ++y)
+
+// The pure white pixels of a picture in a band at the right edge of the
+// pane, where the ruler stands, away from the corner labels.
+std::vector<POINT> RulerPixels(const WindowPicture& picture)
+{
+    std::vector<POINT> white;
+    for (int y = 60; y < picture.nHeight - 60; ++y)
     {
-        for (int x = 0; x < after.nWidth; ++x)
+        for (int x = picture.nWidth - 40; x < picture.nWidth; ++x)
         {
-            if (!opening.PtInRect(CPoint(x, y)) && (after.GetPixel(x, y) & 0xFFFFFF) == 0)
+            if ((picture.GetPixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
             {
-                ++hidden;
-                shown += (during.GetPixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+                white.push_back({x, y});
             }
         }
     }
-    ASSERT_GT(hidden, 1000);
-    EXPECT_EQ(shown, 0) << "pixels the shutter hides, shown during the drag";
+    return white;
+}
+
+} // namespace
+
+// The drags show the image through the shutter as the pane does: what the
+// pane hides after the drag stays hidden during it. Their previews draw the
+// pane's ruler as the pane draws it after the drag.
+TEST_F(MedImageTest, ThePreviewsKeepTheShutterAndTheRuler)
+{
+    struct Drag
+    {
+        const char* name;
+        enMouseButton button;
+        int tool;
+        POINT from;
+        POINT to;
+    };
+    // Presses apart, so that none is a double click; the left button's
+    // outside the opening, where a press moves no shutter.
+    const Drag drags[] = {
+        {"WindowLevelViewShutter", enMouseButton::Right, -1, {100, 100}, {130, 95}},
+        {"ZoomViewShutter", enMouseButton::Left, MouseTaskSet::enZoomTool, {250, 250}, {250, 225}},
+        {"DIBPanViewShutter", enMouseButton::Left, MouseTaskSet::enPanTool, {40, 250}, {60, 270}}};
+    const POINT corners[2] = {{32, 32}, {96, 96}};
+    m_Show->SetMask(new ORoiShutter(m_Show.get(), ORoiShutter::enRectangle, corners, 2));
+    // No text stands in the way of the ruler.
+    m_pPane->HideLabels();
+    m_pPane->ShowRuler(true);
+    for (const Drag& drag : drags)
+    {
+        SCOPED_TRACE(drag.name);
+        if (drag.tool >= 0)
+        {
+            m_pPane->SetLeftButtonTool(drag.tool);
+        }
+        Paint(m_pPane);
+        WindowPicture during;
+        m_harness.Script()
+            .MouseMove(At(drag.from.x + 10, drag.from.y - 5))
+            .MouseMove(At(drag.to.x, drag.to.y))
+            .Do([&] { TakePreviewPicture(drag.name, during); })
+            .MouseUp(drag.button, At(drag.to.x, drag.to.y));
+        Press(drag.button, drag.from.x, drag.from.y);
+        ASSERT_EQ(m_pPane->GetWindow(GW_CHILD), nullptr);
+        const WindowPicture after = Paint(m_pPane);
+        DumpPicture(m_pPane->m_hWnd, std::string(drag.name) + "Released");
+        ASSERT_EQ(during.nWidth, after.nWidth);
+        CRect opening;
+        const CRect box(32, 32, 96, 96);
+        m_pPane->ImageToScreenRect(&opening, &box);
+        opening.InflateRect(3, 3);
+        int hidden = 0;
+        int shown = 0;
+        for (int y = 0; y < after.nHeight; ++y)
+        {
+            for (int x = 0; x < after.nWidth; ++x)
+            {
+                if (!opening.PtInRect(CPoint(x, y)) && (after.GetPixel(x, y) & 0xFFFFFF) == 0)
+                {
+                    ++hidden;
+                    shown += (during.GetPixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+                }
+            }
+        }
+        ASSERT_GT(hidden, 1000);
+        EXPECT_EQ(shown, 0) << "pixels the shutter hides, shown during the drag";
+        const std::vector<POINT> ruler = RulerPixels(after);
+        ASSERT_GT(ruler.size(), 50u) << "the pane shows its ruler";
+        int missing = 0;
+        for (const POINT& point : ruler)
+        {
+            missing += (during.GetPixel(point.x, point.y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        }
+        EXPECT_LE(missing, int(ruler.size()) / 20) << "the ruler, missing during the drag";
+    }
 }
 
 TEST_F(MedImageTest, ThePixelToolReadsTheValueUnderThePointer)

@@ -369,8 +369,11 @@ TEST_F(ViewPortDrawTest, MultiLineTextsStopAtTheirLineLimit)
 TEST_F(ViewPortDrawTest, CentredAndRotatedTexts)
 {
     const LOGFONTA logFont = MakeLogFont(14, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    m_surface.SelectObject(&font);
     const POINT centre = {100, 60};
-    m_view->DrawTextHCentered(&m_surface, &logFont, &centre, "Middle", Red, false, true);
+    m_view->DrawShadowTextCentred(&m_surface, &centre, "Middle", Red, false, true);
     const CRect text = m_surface.BoundsOfOther(Black);
     // Centred across, hanging from the point.
     EXPECT_NEAR(text.CenterPoint().x, 100, 3);
@@ -379,15 +382,12 @@ TEST_F(ViewPortDrawTest, CentredAndRotatedTexts)
 
     m_surface.FillSolidRect(0, 0, 200, 120, Black);
     m_view->SetTextBkColor(Green);
-    m_view->DrawTextVCentered(&m_surface, &logFont, &centre, "Left", Red, true, false);
+    m_view->DrawShadowText(&m_surface, &centre, "Left", Red, true, false);
     const CRect opaque = m_surface.BoundsOfOther(Black);
     EXPECT_EQ(opaque.left, 100) << "starts at the point";
     EXPECT_NEAR(opaque.CenterPoint().y, 60, 2);
 
     m_surface.FillSolidRect(0, 0, 200, 120, Black);
-    CFont font;
-    font.CreateFontIndirect(&logFont);
-    m_surface.SelectObject(&font);
     m_view->DrawRotatedText(&m_surface, 100, 110, Green, 90.0, "Upward text");
     const CRect turned = m_surface.BoundsOfOther(Black);
     EXPECT_GT(turned.Height(), 2 * turned.Width()) << "runs up the surface";

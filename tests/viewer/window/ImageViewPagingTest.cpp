@@ -1,7 +1,9 @@
 // A 20-slice series in a 2x2 view: paging, the scroll bar, sorting, the
 // blow-up of a pane, and series navigation, checked on what the panes show.
 #include "ImageViewTestSupport.h"
+#include "MedImage.h"
 #include "PictureDump.h"
+#include "ViewLabel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -211,6 +213,36 @@ TEST_F(ImageViewPagingTest, CopyingTheHotImageShowsTheCopyBesideIt)
     EXPECT_NE(m_pView->GetPaneImage(3), hot);
     EXPECT_EQ(InstanceOf(m_pView->GetPaneImage(3)), InstanceOf(hot));
     EXPECT_EQ(m_pView->GetHotPane(), 3);
+}
+
+// The copy shows the orientation letters of the image it copies, turned as
+// that image was turned before the copy.
+TEST_F(ImageViewPagingTest, ACopyOfTheHotImageShowsItsOrientationLetters)
+{
+    const auto sides = [](MedImage* pane)
+    {
+        std::vector<std::vector<std::string>> letters;
+        for (int side :
+             {ViewLabel::enLeft, ViewLabel::enRight, ViewLabel::enTop, ViewLabel::enBottom})
+        {
+            letters.emplace_back();
+            for (auto* node = pane->GetLabels(side).GetHead(); node != nullptr; node = node->next)
+            {
+                letters.back().emplace_back(node->item->GetText().constBuffer());
+            }
+        }
+        return letters;
+    };
+    m_pView->SetHighLight(1);
+    MedImage* hot = m_pView->GetHotPaneWindow();
+    const auto loaded = sides(hot);
+    ASSERT_FALSE(loaded[0].empty()) << "the slices have an orientation";
+    hot->FlipHorizontal();
+    const auto flipped = sides(hot);
+    ASSERT_NE(flipped, loaded);
+    m_pView->CopyHotImage();
+    ASSERT_EQ(InstanceOf(m_pView->GetPaneImage(2)), InstanceOf(m_pView->GetPaneImage(1)));
+    EXPECT_EQ(sides(m_pView->GetPane(2)), flipped);
 }
 
 TEST_F(ImageViewPagingTest, DeletingAndClosingLeaveTheViewConsistent)

@@ -5,6 +5,9 @@
 #include "MedImageTestSupport.h"
 
 #include "ImageShow.h"
+#include "MetaImage.h"
+#include "MetaMatrix.h"
+#include "ORoiRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,40 @@ TEST_F(MedImageAnnotationsTest, AddingRemovingAndDeletingTheSelected)
     orphan->m_name = "orphan";
     m_pPane->AddAnnotation(orphan, true);
     EXPECT_EQ(m_Journal.back(), "orphan:gone") << "an empty pane deletes what it is given";
+}
+
+// A region of a CT measures Hounsfield units: the stored values through
+// the rescale of the data set, the units the image's window is given in.
+TEST_F(MedImageAnnotationsTest, RegionStatisticsOfACTAreInItsModalitysUnits)
+{
+    const double intercept = m_Show->GetDicomValue(0x0028, 0x1052).Double();
+    const double slope = m_Show->GetDicomValue(0x0028, 0x1053).Double();
+    ASSERT_EQ(intercept, -1024.0) << "the CT has a rescale";
+    ASSERT_EQ(slope, 1.0);
+    const MetaMatrix* matrix = m_Show->GetMetaImage()->GetMatrix();
+    ASSERT_NE(matrix, nullptr);
+    const RECT box = {20, 30, 60, 70};
+    double sum = 0.0;
+    for (int row = box.top; row < box.bottom; ++row)
+    {
+        for (int column = box.left; column < box.right; ++column)
+        {
+            sum += matrix->GetPixelValue(column, row) * slope + intercept;
+        }
+    }
+    const int mean = int(sum / (40.0 * 40.0));
+    auto* rectangle = new ORoiRectangle(m_Show.get(), box.left, box.top, box.right, box.bottom);
+    m_pPane->AddAnnotation(rectangle, true);
+    rectangle->UpdateLabel();
+    const RoiStatistics* statistics = rectangle->GetStatistics();
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->count, 1600.0);
+    EXPECT_EQ(statistics->mean, mean);
+    Lettra shown;
+    shown.Format("\rMean:%d\r", mean);
+    EXPECT_NE(std::string(rectangle->GetLabelText().constBuffer()).find(shown.constBuffer()),
+              std::string::npos)
+        << rectangle->GetLabelText().constBuffer();
 }
 
 // A pinned pane keeps its image; a pane without an image says so.

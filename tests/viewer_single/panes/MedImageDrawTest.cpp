@@ -296,10 +296,13 @@ TEST_F(MedImageDrawTest, TextFormsShowFourLines)
 TEST_F(MedImageDrawTest, ShadowedTextTakesTheWindowColour)
 {
     auto* pane = MakePane<MedImage>(CRect(0, 0, 200, 100));
-    const LOGFONTA font = MakeLogFont(14, "Arial");
+    const LOGFONTA logFont = MakeLogFont(14, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&logFont);
     const POINT point = {10, 50};
     PaneSurface opaque(200, 100, RGB(0, 128, 0));
-    pane->DrawTextVCentered(&opaque, &font, &point, "Shadow", RGB(255, 255, 0), true, true);
+    opaque.SelectObject(&font);
+    pane->DrawShadowText(&opaque, &point, "Shadow", RGB(255, 255, 0), true, true);
     DumpSurface(opaque, "PelivoShadowText");
     EXPECT_GT(opaque.Count(::GetSysColor(COLOR_WINDOW)), 0);
     // Left edge at the point, centred on its height.
@@ -308,12 +311,14 @@ TEST_F(MedImageDrawTest, ShadowedTextTakesTheWindowColour)
     EXPECT_NEAR((yellow.top + yellow.bottom) / 2.0, point.y, 3.0);
     const POINT centre = {100, 50};
     PaneSurface shadow(200, 100, RGB(0, 128, 0));
-    pane->DrawTextHCentered(&shadow, &font, &centre, "Shadow", RGB(255, 255, 0), false, true);
+    shadow.SelectObject(&font);
+    pane->DrawShadowTextCentred(&shadow, &centre, "Shadow", RGB(255, 255, 0), false, true);
     EXPECT_EQ(shadow.Count(::GetSysColor(COLOR_WINDOW)), 0);
     const CRect text = shadow.BoundsOf(RGB(255, 255, 0));
     EXPECT_GT(shadow.Count(RGB(0, 0, 0)), 0);
     PaneSurface plain(200, 100, RGB(0, 128, 0));
-    pane->DrawTextHCentered(&plain, &font, &centre, "Shadow", RGB(255, 255, 0), false, false);
+    plain.SelectObject(&font);
+    pane->DrawShadowTextCentred(&plain, &centre, "Shadow", RGB(255, 255, 0), false, false);
     EXPECT_EQ(plain.Count(RGB(0, 0, 0)), 0);
     EXPECT_EQ(plain.BoundsOf(RGB(255, 255, 0)), text);
     EXPECT_NEAR((text.left + text.right) / 2.0, centre.x, 2.0);

@@ -62,8 +62,10 @@ public:
                            int halfWidth, int length, int style) = 0;
     virtual CSize GetTextExtent(CDC* pDC, const char* text) const = 0;
     virtual CSize GetMultiLineTextExtent(CDC* pDC, const char* text) const = 0;
-    virtual void DrawTextVCentered(CDC* pDC, const LOGFONTA* font, const POINT* point,
-                                   const char* text, COLORREF color, bool opaque, bool shadow) = 0;
+    // The text in the context's font, starting at the point and centred on
+    // its height; a black shadow one pixel right and down when asked.
+    virtual void DrawShadowText(CDC* pDC, const POINT* point, const char* text, COLORREF color,
+                                bool opaque, bool shadow) = 0;
     virtual void DrawMultiLineTextBox(CDC* pDC, const LOGFONTA* font, const POINT* point,
                                       const char* text) = 0;
 

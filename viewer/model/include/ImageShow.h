@@ -265,6 +265,8 @@ public:
     // The decoded sample at an image point; 0 outside the matrix or
     // without one.
     int GetPixelValue(int x, int y) const override;
+    // The rescale of the data set, as the image's window tables take it.
+    void GetModalityRescale(double& slope, double& intercept) const override;
     int GetNextRoiNumber() const override { return m_Annotations.GetCount() + 1; }
     POINT ImageToScreen(POINT point) const override;
     SIZE GetMultiLineTextExtent(const char* text) const override;

@@ -27,7 +27,16 @@ public:
     virtual void GetPixelSpacing(double& across, double& down) const = 0;
     // "mm" when the image has a pixel spacing, else empty.
     virtual Lettra GetUnitText() const = 0;
+    // The stored value of a pixel; 0 off the image.
     virtual int GetPixelValue(int x, int y) const = 0;
+    // What turns a stored value into the modality's (Hounsfield units for a
+    // CT): stored x slope + intercept. Here 1 and 0: the stored values are
+    // the modality's.
+    virtual void GetModalityRescale(double& slope, double& intercept) const
+    {
+        slope = 1.0;
+        intercept = 0.0;
+    }
     // The number the next annotation takes (running per image).
     virtual int GetNextRoiNumber() const = 0;
     virtual POINT ImageToScreen(POINT point) const = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 VIEWER_NAMESPACE_BEGIN
@@ -88,6 +89,10 @@ ImageShow::ImageShow(const ImageShow& other)
       m_nIconFlags(other.m_nIconFlags)
 {
     std::memcpy(m_HVR, other.m_HVR, sizeof m_HVR);
+    // The side letters go with the orientation history: a copy that takes
+    // the pixels as they are (and loads nothing) shows them as turned.
+    std::copy(std::begin(other.m_SideLabels), std::end(other.m_SideLabels),
+              std::begin(m_SideLabels));
     m_Chain.SetTrace(false);
 }
 

@@ -260,6 +260,18 @@ void ImageShow::ReadTableRescale(const DICOMVRSet& set, float& intercept, float&
     slope = m_bModalityApplied ? 1.0f : lut::UsableSlope(lut::ReadRescale(set, 0x1053, 1.0f));
 }
 
+void ImageShow::GetModalityRescale(double& slope, double& intercept) const
+{
+    float setIntercept = 0.0f;
+    float setSlope = 1.0f;
+    if (const DICOMImage* set = m_Holder.GetDicomFile())
+    {
+        ReadTableRescale(*set, setIntercept, setSlope);
+    }
+    slope = setSlope;
+    intercept = setIntercept;
+}
+
 DicomLookupTable* ImageShow::AddWindowOfVOI(MetaImage& image) const
 {
     LUTList& tables = image.GetLUTs();

@@ -248,10 +248,13 @@ public:
     CSize DrawTextExtent(const char* text) const;
     CSize GetMultiLineTextExtent(CDC* pDC, const char* text) const override;
     void DrawTextAt(CDC* pDC, const LOGFONTA* font, const POINT* point, const char* text);
-    void DrawTextVCentered(CDC* pDC, const LOGFONTA* font, const POINT* point, const char* text,
-                           COLORREF color, bool opaque, bool shadow) override;
-    void DrawTextHCentered(CDC* pDC, const LOGFONTA* font, const POINT* point, const char* text,
-                           COLORREF color, bool opaque, bool shadow);
+    // In the context's font; the shadow is a black copy one pixel right and
+    // down, drawn first. The first starts at the point's x, centred on its
+    // y; the second is centred on its x, its top at the y.
+    void DrawShadowText(CDC* pDC, const POINT* point, const char* text, COLORREF color, bool opaque,
+                        bool shadow) override;
+    void DrawShadowTextCentred(CDC* pDC, const POINT* point, const char* text, COLORREF color,
+                               bool opaque, bool shadow);
     void DrawMultiLineText(CDC* pDC, const LOGFONTA* font, const POINT* point, const char* text);
     // The text on a white rounded box (its extent inflated by 4 and 2).
     void DrawTextBox(CDC* pDC, const LOGFONTA* font, const POINT* point, const char* text,

@@ -81,6 +81,10 @@ public:
     virtual void DrawPreviewRuler(MetaView& preview, double zoom, CDC* pDC, COLORREF line,
                                   COLORREF text);
     virtual void UpdatePreviewZoomText(MetaView& preview, double zoom);
+    // A preview view showing the pane's picture at another zoom and pan
+    // (those the pane takes from it) draws the pane's shutter layer below
+    // or above its picture as the pane would draw it there.
+    void DrawPreviewShutterLayer(MetaView& preview, double zoom, POINT pan, CDC* pDC, bool above);
     virtual void RemoveInfoLabels();
     virtual bool AttachShow(ImageShow* show);
     virtual void DetachImage();
@@ -161,6 +165,17 @@ protected:
         action();
         m_dZoom = own;
     }
+    // The action run while the view's zoom and pan are the ones given.
+    template <class Action> void RunAtView(double zoom, POINT pan, Action action)
+    {
+        const CPoint own = m_ptPan;
+        m_ptPan = pan;
+        RunAtZoom(zoom, action);
+        m_ptPan = own;
+    }
+    // The scale bar of the image's pixel spacing at the right edge of the
+    // view given, at the zoom given.
+    void DrawRulerOn(CViewPort& view, double zoom, CDC* pDC, COLORREF line, COLORREF text);
     // The image's DIB becomes the view's, placed as the image made it: a
     // field of view stands at its corner, drawn 1:1 when scaled already.
     void TakeDIBOf(const ImageShow& show);

@@ -39,6 +39,13 @@ public:
     // pane marks its own.
     void DrawLabels(CDC* pDC, RECT* client) override;
     bool ShowCornerMark() override;
+    // The pane's shutter, drawn where the pane will show it at the zoom and
+    // pan the view leaves: what it hides stays hidden during the drag.
+    ViewerRoi* GetShutter() const override;
+    void DrawOverlayLayerBelow(CDC* pDC) override;
+    // Then the pane's ruler, at the zoom the pane takes: the view has no
+    // image of its own to hang it on.
+    void DrawOverlayLayerAbove(CDC* pDC) override;
 
 protected:
     // Made with its read-outs: an empty size and ratio label and a
@@ -117,7 +124,6 @@ public:
     // The read-outs and the ruler speak of the zoom the pane will take, as
     // the pane writes and draws its own.
     void UpdateZoomText() override;
-    void DrawImage(CDC* pDC) override;
     ImageShow* GetOwnShow() const { return m_pOwnShow.get(); }
     // The drag pans instead of zooming.
     void SetPanTask(bool pan) { m_bPanTask = pan; }

@@ -625,6 +625,8 @@ void MedImage::BeginPanDrag()
         MoveImageWindow();
         return;
     }
+    // Visible from the start, as every preview (RunPreview): it is the
+    // drag's live picture.
     DIBPanView view;
     if (!CreatePreview(view, "PanView", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN) ||
         !view.InitFromPane(this))
@@ -824,6 +826,7 @@ bool MedImage::RemovePaneAnnotation(ORoi* roi)
             const ImageShow::RoiPtr held = node->item;
             m_PaneRois.Remove(held);
             Invalidate(TRUE);
+            FireAnnotationEvent(enAnnotationsRemoved);
             return true;
         }
     }

@@ -475,6 +475,9 @@ void MedImageBase::ResendPress(CWnd* view)
                       MAKELPARAM(short(press.x), short(press.y)));
 }
 
+// The previews are made visible, the zoom preview too: the drag's live
+// picture is the preview's own painting, and a hidden child gets no paint,
+// so the pane would stand still under the pointer until the release.
 template <class View> bool MedImageBase::RunPreview(View& view, const char* name)
 {
     if (!CreatePreview(view, name, WS_CHILD | WS_VISIBLE) || !view.InitFromPane(this))

@@ -386,16 +386,21 @@ int MetaView::GetWindowLevelStep()
 
 void MetaView::DrawRuler(CDC* pDC, COLORREF line, COLORREF text)
 {
+    DrawRulerOn(*this, m_dZoom, pDC, line, text);
+}
+
+void MetaView::DrawRulerOn(CViewPort& view, double zoom, CDC* pDC, COLORREF line, COLORREF text)
+{
     constexpr int EdgeGap = 16;
     constexpr int LongTick = 8;
     constexpr int ShortTick = 4;
-    if (m_pShow == nullptr || m_dZoom <= 0.0 || m_pShow->GetPixelSpacingY() <= 0.0)
+    if (m_pShow == nullptr || zoom <= 0.0 || m_pShow->GetPixelSpacingY() <= 0.0)
     {
         return;
     }
     CRect client;
-    GetClientRect(&client);
-    const double pixelsPerMillimetre = m_dZoom / m_pShow->GetPixelSpacingY();
+    view.GetClientRect(&client);
+    const double pixelsPerMillimetre = zoom / m_pShow->GetPixelSpacingY();
     const int millimetres = RulerMillimetres(pixelsPerMillimetre, client.Height() / 3);
     if (millimetres == 0)
     {
@@ -404,14 +409,14 @@ void MetaView::DrawRuler(CDC* pDC, COLORREF line, COLORREF text)
     const int length = RoundHalfAway(millimetres * pixelsPerMillimetre);
     const int x = client.right - EdgeGap;
     const int top = client.top + (client.Height() - length) / 2;
-    DrawLine(pDC, x, top, x, top + length + 1, line);
+    view.DrawLine(pDC, x, top, x, top + length + 1, line);
     // Ten divisions when they stand apart, else the ends and the middle.
     const int divisions = length / 10 >= 3 ? 10 : 2;
     for (int tick = 0; tick <= divisions; ++tick)
     {
         const int y = top + RoundHalfAway(double(length) * tick / divisions);
         const bool major = tick == 0 || tick == divisions || 2 * tick == divisions;
-        DrawLine(pDC, x - (major ? LongTick : ShortTick), y, x, y, line);
+        view.DrawLine(pDC, x - (major ? LongTick : ShortTick), y, x, y, line);
     }
     Lettra caption;
     if (millimetres >= 10)
@@ -500,10 +505,30 @@ void MetaView::DrawPreviewLabels(MetaView& preview, double, CDC* pDC, RECT* clie
     preview.CViewPort::DrawLabels(pDC, client);
 }
 
+// The preview may have no image of its own: the ruler measures the pane's.
 void MetaView::DrawPreviewRuler(MetaView& preview, double zoom, CDC* pDC, COLORREF line,
                                 COLORREF text)
 {
-    preview.RunAtZoom(zoom, [&] { preview.MetaView::DrawRuler(pDC, line, text); });
+    DrawRulerOn(preview, zoom, pDC, line, text);
+}
+
+// The shutter maps its outline through the pane that shows its image: the
+// pane lends it the preview's zoom and pan while the preview draws it.
+void MetaView::DrawPreviewShutterLayer(MetaView& preview, double zoom, POINT pan, CDC* pDC,
+                                       bool above)
+{
+    RunAtView(zoom, pan,
+              [&]
+              {
+                  if (above)
+                  {
+                      preview.MetaView::DrawOverlayLayerAbove(pDC);
+                  }
+                  else
+                  {
+                      preview.MetaView::DrawOverlayLayerBelow(pDC);
+                  }
+              });
 }
 
 void MetaView::UpdatePreviewZoomText(MetaView& preview, double zoom)

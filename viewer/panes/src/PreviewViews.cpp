@@ -125,6 +125,32 @@ bool PanView::ShowCornerMark()
     return m_pPane != nullptr ? m_pPane->ShowCornerMark() : MetaView::ShowCornerMark();
 }
 
+ViewerRoi* PanView::GetShutter() const
+{
+    return m_pPane != nullptr ? m_pPane->GetShutter() : nullptr;
+}
+
+void PanView::DrawOverlayLayerBelow(CDC* pDC)
+{
+    if (m_pPane != nullptr)
+    {
+        m_pPane->DrawPreviewShutterLayer(*this, GetPaneZoom(), m_ptPan, pDC, false);
+    }
+}
+
+void PanView::DrawOverlayLayerAbove(CDC* pDC)
+{
+    if (m_pPane == nullptr)
+    {
+        return;
+    }
+    m_pPane->DrawPreviewShutterLayer(*this, GetPaneZoom(), m_ptPan, pDC, true);
+    if (IsRulerShown())
+    {
+        m_pPane->DrawPreviewRuler(*this, GetPaneZoom(), pDC, RulerColor, RulerColor);
+    }
+}
+
 void PanView::GetImageSize(SIZE* size) const
 {
     *size = m_BriefSize;
@@ -202,17 +228,6 @@ void ZoomView::ZoomAt(double zoom, POINT anchor)
 void ZoomView::UpdateZoomText()
 {
     DrawerOf(m_pPane, *this).UpdatePreviewZoomText(*this, m_pOwnShow->GetZoom());
-}
-
-// The view has no image of its own to hang the ruler on: the pane draws it
-// over the picture, at the zoom the pane takes.
-void ZoomView::DrawImage(CDC* pDC)
-{
-    PanView::DrawImage(pDC);
-    if (m_pPane != nullptr && IsRulerShown())
-    {
-        m_pPane->DrawPreviewRuler(*this, GetPaneZoom(), pDC, RulerColor, RulerColor);
-    }
 }
 
 void ZoomView::DoButtonDown(int button, UINT flags, POINT point)
@@ -375,16 +390,19 @@ bool WindowLevelView::InitFromPane(MetaView* pane)
     {
         return false;
     }
+    // The copy is the field of view itself, shown at its own zoom where the
+    // pane shows the field. Taking the pane's view state hands the copy the
+    // pane's zoom, which would scale the field a second time: the copy's
+    // own is read first.
+    const double copyZoom = copy->GetZoom() > 0.0 ? copy->GetZoom() : 1.0;
     DetachShow();
     m_pOwnShow.reset(copy);
     AttachShow(copy);
     CopyViewState(*pane);
-    // The copy is the field of view itself, shown at its own zoom where the
-    // pane shows the field.
     const CRect fov = pane->GetFieldOfViewScreenRect();
     m_dPaneZoom = pane->GetZoom();
     m_pPane = pane;
-    m_dZoom = copy->GetZoom() > 0.0 ? copy->GetZoom() : 1.0;
+    m_dZoom = copyZoom;
     m_ptPan = CPoint(fov.left - m_rcDisplay.left, fov.top - m_rcDisplay.top);
     pane->CopyLabelsTo(this);
     ApplyViewToShow();

@@ -5,11 +5,11 @@
 
 #include "PaneFont.h"
 #include "PaneGeometry.h"
+#include "ScopedSelect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,29 +17,6 @@ VIEWER_NAMESPACE_BEGIN
 
 namespace
 {
-
-// Selects a GDI object for one scope.
-class ScopedSelect
-{
-public:
-    ScopedSelect(CDC* pDC, HGDIOBJ object) : m_hDC(pDC->GetSafeHdc())
-    {
-        m_hOld = ::SelectObject(m_hDC, object);
-    }
-    ~ScopedSelect()
-    {
-        if (m_hOld != nullptr)
-        {
-            ::SelectObject(m_hDC, m_hOld);
-        }
-    }
-    ScopedSelect(const ScopedSelect&) = delete;
-    ScopedSelect& operator=(const ScopedSelect&) = delete;
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_hOld;
-};
 
 // A background mode (and colour) for one scope.
 class ScopedBackground
@@ -117,23 +94,6 @@ CSize LineExtent(CDC* pDC, const std::string& line)
     }
     return pDC->GetTextExtent(line.c_str());
 }
-
-// The font of the call selected, when one is given.
-class ScopedFont
-{
-public:
-    ScopedFont(CDC* pDC, const LOGFONTA* font)
-    {
-        if (font != nullptr && m_font.CreateFontIndirect(font))
-        {
-            m_select.emplace(pDC, m_font.GetSafeHandle());
-        }
-    }
-
-private:
-    CFont m_font;
-    std::optional<ScopedSelect> m_select;
-};
 
 } // namespace
 
@@ -614,10 +574,9 @@ void CViewPort::DrawTextAt(CDC* pDC, const LOGFONTA* font, const POINT* point, c
     pDC->TextOut(point->x, point->y, text != nullptr ? text : "");
 }
 
-void CViewPort::DrawTextVCentered(CDC* pDC, const LOGFONTA* font, const POINT* point,
-                                  const char* text, COLORREF color, bool opaque, bool shadow)
+void CViewPort::DrawShadowText(CDC* pDC, const POINT* point, const char* text, COLORREF color,
+                               bool opaque, bool shadow)
 {
-    ScopedFont selectFont(pDC, font);
     const char* line = text != nullptr ? text : "";
     const CSize extent = pDC->GetTextExtent(line);
     const int x = point->x;
@@ -635,14 +594,13 @@ void CViewPort::DrawTextVCentered(CDC* pDC, const LOGFONTA* font, const POINT* p
     pDC->SetTextColor(oldColor);
 }
 
-void CViewPort::DrawTextHCentered(CDC* pDC, const LOGFONTA* font, const POINT* point,
-                                  const char* text, COLORREF color, bool opaque, bool shadow)
+void CViewPort::DrawShadowTextCentred(CDC* pDC, const POINT* point, const char* text,
+                                      COLORREF color, bool opaque, bool shadow)
 {
-    ScopedFont selectFont(pDC, font);
     const char* line = text != nullptr ? text : "";
     const CSize extent = pDC->GetTextExtent(line);
     const POINT centred = {point->x - extent.cx / 2, point->y + extent.cy / 2};
-    DrawTextVCentered(pDC, nullptr, &centred, line, color, opaque, shadow);
+    DrawShadowText(pDC, &centred, line, color, opaque, shadow);
 }
 
 void CViewPort::DrawMultiLineText(CDC* pDC, const LOGFONTA* font, const POINT* point,

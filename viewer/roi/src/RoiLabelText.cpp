@@ -5,12 +5,14 @@
 #include "ImagePane.h"
 #include "OverlayConfig.h"
 #include "RoiFont.h"
+#include "ScopedSelect.h"
 
 void DrawLabelText(CDC* pDC, ImagePane& view, const RoiFont& style, POINT position,
                    const char* text)
 {
-    view.DrawTextVCentered(pDC, style.GetFont(), &position, text, style.GetTextColor(),
-                           OverlayConfig::Get().bTextBackground, style.IsShadow());
+    const ScopedFont font(pDC, style.GetFont());
+    view.DrawShadowText(pDC, &position, text, style.GetTextColor(),
+                        OverlayConfig::Get().bTextBackground, style.IsShadow());
 }
 
 RECT GetLabelTextRect(ImagePane& view, const RoiFont& style, POINT position, const char* text)

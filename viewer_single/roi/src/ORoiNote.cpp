@@ -78,8 +78,7 @@ void ORoiNote::DrawAtFixedPlace(const RoiDrawing& drawing)
         [&](int offset, COLORREF colour)
         {
             const POINT line{at.x + offset, at.y + half + offset};
-            drawing.Pane().DrawTextVCentered(drawing.DC(), nullptr, &line, m_text, colour, false,
-                                             false);
+            drawing.Pane().DrawShadowText(drawing.DC(), &line, m_text, colour, false, false);
         });
 }
 

@@ -44,7 +44,7 @@ RECT RoiDrawing::ToScreen(const RECT& image) const
 
 void RoiDrawing::DrawName(POINT at, const char* name) const
 {
-    m_pane->DrawTextVCentered(m_pDC, nullptr, &at, name, m_style.colour, false, true);
+    m_pane->DrawShadowText(m_pDC, &at, name, m_style.colour, false, true);
 }
 
 CSize RoiDrawing::GetTextExtent(const char* text) const

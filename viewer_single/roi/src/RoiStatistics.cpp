@@ -1,6 +1,7 @@
 #include "RoiStatistics.h"
 
 #include "ORoiItem.h"
+#include "RoiGeometry.h"
 
 #include <cmath>
 
@@ -121,6 +122,11 @@ bool ComputeRoiStatistics(const RoiMask& mask, const RECT& bounds, RoiOwner* own
     }
     owner->GetPixelSpacing(statistics.spacingAcross, statistics.spacingDown);
     statistics.unit = owner->GetUnitText();
+    // The modality's values (a CT's in Hounsfield units), the units the
+    // image's window is given in, not the stored ones.
+    double slope = 1.0;
+    double intercept = 0.0;
+    owner->GetModalityRescale(slope, intercept);
     // 32-bit counters: a region of more than 65,535 equal pixels is common.
     std::vector<std::uint32_t> histogram(HistogramBins, 0);
     double count = 0.0;
@@ -133,7 +139,7 @@ bool ComputeRoiStatistics(const RoiMask& mask, const RECT& bounds, RoiOwner* own
             {
                 continue;
             }
-            const int value = owner->GetPixelValue(column, row);
+            const int value = TruncateToInt(owner->GetPixelValue(column, row) * slope + intercept);
             count += 1.0;
             sum += value;
             if (value >= -HistogramOffset && value < HistogramBins - HistogramOffset)
