@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds every target, the benchmarks included, with the sanitizers on and
 # runs every test program; ends with the number of test cases run and failed.
+# Then checks that clang, the fuzz targets' compiler, takes every source and
+# runs the outside decoders' fuzz targets over their seeds.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
@@ -14,4 +16,5 @@ rm -rf build/dev/test-results
 status=0
 ctest --preset dev -j "$JOBS" || status=$?
 python3 scripts/test_summary.py build/dev/test-results
+scripts/clang_check.sh || status=$?
 exit "$status"
