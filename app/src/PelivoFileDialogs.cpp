@@ -13,6 +13,37 @@
 
 namespace
 {
+constexpr DWORD kOpenBufferSize = 32768;
+
+// The open dialog, which keeps the folder it shows.
+class COpenFilesDialog : public CFileDialog
+{
+public:
+    explicit COpenFilesDialog(CWnd* pOwner)
+        : CFileDialog(
+              TRUE, ".dcm", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+              "DICOM files (*.dcm,*.emi,*.v2)|*.dcm;*.emi;*.v2|All files (*.*)|*.*||", pOwner)
+    {
+    }
+    const std::string& GetShownFolder() const { return m_shownFolder; }
+
+protected:
+    void OnFolderChange() override { m_shownFolder = static_cast<LPCSTR>(GetFolderPath()); }
+
+private:
+    std::string m_shownFolder;
+};
+
+// The size a choice too long for the buffer needs: what the dialog wrote in
+// the buffer's first two bytes, or twice the size when a choice is too long
+// to be told there.
+std::size_t SizeAskedFor(const std::vector<char>& buffer)
+{
+    WORD nNeeded = 0;
+    std::memcpy(&nNeeded, buffer.data(), sizeof(nNeeded));
+    return nNeeded > buffer.size() ? nNeeded : 2 * buffer.size();
+}
+
 void ReportFileDialogError()
 {
     const DWORD dwError = ::CommDlgExtendedError();
@@ -66,6 +97,28 @@ bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, D
         return true;
     ReportFileDialogError();
     return false;
+}
+
+std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder)
+{
+    std::vector<char> buffer(kOpenBufferSize);
+    for (;;)
+    {
+        COpenFilesDialog dialog(pOwner);
+        dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+        if (RunFileDialog(dialog, "Open File", buffer.data(), static_cast<DWORD>(buffer.size())))
+        {
+            std::vector<CString> paths;
+            for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
+                paths.push_back(dialog.GetNextPathName(pos));
+            return paths;
+        }
+        if (::CommDlgExtendedError() != FNERR_BUFFERTOOSMALL)
+            return {};
+        if (!dialog.GetShownFolder().empty())
+            folder = dialog.GetShownFolder();
+        buffer.assign(SizeAskedFor(buffer), '\0');
+    }
 }
 
 bool AskDicomDirPath(CWnd* pOwner, bool bMultiple, CString& strPath)
