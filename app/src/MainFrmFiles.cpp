@@ -8,6 +8,7 @@
 #include "LoadTransaction.h"
 #include "PelivoFileDialogs.h"
 #include "PelivoRunResources.h"
+#include "SaveFailure.h"
 #include "WinClock.h"
 
 namespace
