@@ -212,5 +212,5 @@ BENCHMARK(OpenFiles)
     ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 } // namespace
