@@ -14,6 +14,7 @@
 #include "ViewerWindow.h"
 
 #include <memory>
+#include <string>
 
 class CMainFrame : public CFrameWnd, public IDicomDirImportTarget
 {
@@ -153,4 +154,7 @@ private:
     std::unique_ptr<ICinePlayer> m_pCine;
     double m_dCineInterval = DefaultCineInterval;
     bool m_bPlaying = false;
+    // Where the Open dialog starts until files were opened: the folder the
+    // program was started in, for names the user gives from there.
+    std::string m_strOpenFolder;
 };

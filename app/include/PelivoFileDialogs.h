@@ -1,10 +1,13 @@
 // The file dialogs the frame and the DICOMDIR browser share: the failure
-// messages of a dialog that ended without a choice and of a file that
-// could not be saved, and the dialog that picks a DICOMDIR file, starting
-// on the first mounted CD.
+// messages of a dialog that ended without a choice, the dialog that picks
+// the files to open, and the dialog that picks a DICOMDIR file, starting on
+// the first mounted CD.
 #pragma once
 
 #include "AfxString.h"
+
+#include <string>
+#include <vector>
 
 class CFileDialog;
 class CWnd;
@@ -14,9 +17,12 @@ class CWnd;
 // dialog's error code) shows a warning box; a cancel shows nothing.
 bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, DWORD nSize);
 
+// Asks for the DICOM files to open in a dialog starting in the folder (the
+// current one when empty). A choice too long for the dialog's buffer is
+// told ("please try again") and the dialog comes back, at the folder it
+// showed, with a buffer that holds such a choice. The chosen paths in the
+// dialog's order; none after a cancel or a failure (told).
+std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder);
+
 // The chosen path, or false on cancel or failure (reported).
 bool AskDicomDirPath(CWnd* pOwner, bool bMultiple, CString& strPath);
-
-// Tells the user, in a warning box, that the image could not be saved to
-// the path, and why as far as the path shows it.
-void ReportSaveFailure(const char* pszPath);

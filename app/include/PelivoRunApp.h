@@ -37,6 +37,10 @@ public:
     // the mutex and of the property on the main window.
     static std::string GetSingleInstanceName();
 
+    // The folder the program was started in, which the viewer library's
+    // start does not leave current.
+    const std::string& GetStartFolder() const { return m_strStartFolder; }
+
 protected:
     afx_msg void OnAppAbout();
     afx_msg BOOL OnOpenRecent(UINT nID);
@@ -47,11 +51,14 @@ private:
     // The arguments after the program's own path, made full against the
     // current folder.
     static std::vector<std::string> WithFullPaths(std::vector<std::string> arguments);
+    // Empty when it cannot be told.
+    static std::string CurrentFolder();
 
     // The marked main window of a running instance, brought forward;
     // false when none is found.
     bool BringFirstInstanceForward() const;
 
+    std::string m_strStartFolder;
     std::vector<std::string> m_arguments;
     CRuntimeClass* m_pViewClass;
     std::string m_strInstanceName;

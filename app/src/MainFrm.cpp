@@ -2,6 +2,7 @@
 
 #include "AfxMenu.h"
 #include "AfxWinApp.h"
+#include "PelivoRunApp.h"
 #include "PelivoRunResources.h"
 
 #include <cstring>
@@ -139,6 +140,8 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
 {
     RegisterPelivoRunResources();
+    if (const auto* pApp = dynamic_cast<const CPelivoRunApp*>(AfxGetApp()))
+        m_strOpenFolder = pApp->GetStartFolder();
 }
 
 CMainFrame::~CMainFrame() = default;

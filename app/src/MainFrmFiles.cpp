@@ -8,11 +8,12 @@
 #include "LoadTransaction.h"
 #include "PelivoFileDialogs.h"
 #include "PelivoRunResources.h"
+#include "SaveFailure.h"
 #include "WinClock.h"
 
 namespace
 {
-constexpr DWORD kOpenBufferSize = 32768;
+constexpr DWORD kSaveBufferSize = 32768;
 
 // The owner of the open and save dialogs: the main frame's active view.
 CWnd* DialogOwner()
@@ -56,18 +57,16 @@ void CMainFrame::ShowDisplayLayers()
 
 void CMainFrame::OnFileOpen()
 {
-    static char s_szBuffer[kOpenBufferSize];
-    CFileDialog dialog(
-        TRUE, ".dcm", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-        "DICOM files (*.dcm,*.emi,*.v2)|*.dcm;*.emi;*.v2|All files (*.*)|*.*||", DialogOwner());
-    if (!RunFileDialog(dialog, "Open File", s_szBuffer, kOpenBufferSize))
+    const std::vector<CString> paths = AskFilesToOpen(DialogOwner(), m_strOpenFolder);
+    if (paths.empty())
         return;
+    // Later dialogs start where this one left the current folder.
+    m_strOpenFolder.clear();
     CWaitCursor wait;
     SetLoading(true);
     ClearScreen();
-    for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
+    for (const CString& strPath : paths)
     {
-        const CString strPath = dialog.GetNextPathName(pos);
         AfxGetApp()->AddToRecentFileList(strPath);
         LoadOneFile(strPath);
     }
@@ -80,12 +79,12 @@ void CMainFrame::OnFileSaveAs()
     IViewerWindow* pViewer = GetViewer();
     if (pViewer == nullptr || pViewer->IsHotImageEmpty())
         return;
-    static char s_szBuffer[kOpenBufferSize];
+    static char s_szBuffer[kSaveBufferSize];
     CFileDialog dialog(
         FALSE, ".jpg", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
         "DICOM files (*.dcm)|*.dcm|DITMAP files (*.bmp)|*.bmp|JEPG files (*.jpg)|*.jpg|",
         DialogOwner());
-    if (!RunFileDialog(dialog, "Open File", s_szBuffer, kOpenBufferSize))
+    if (!RunFileDialog(dialog, "Open File", s_szBuffer, kSaveBufferSize))
         return;
     CWaitCursor wait;
     // The full path: the current folder is no part of the choice.

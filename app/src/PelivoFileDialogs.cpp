@@ -6,13 +6,41 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace
 {
+constexpr DWORD kOpenBufferSize = 32768;
+
+// The open dialog, which keeps the folder it shows.
+class COpenFilesDialog : public CFileDialog
+{
+public:
+    explicit COpenFilesDialog(CWnd* pOwner)
+        : CFileDialog(
+              TRUE, ".dcm", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
+              "DICOM files (*.dcm,*.emi,*.v2)|*.dcm;*.emi;*.v2|All files (*.*)|*.*||", pOwner)
+    {
+    }
+    const std::string& GetShownFolder() const { return m_shownFolder; }
+
+protected:
+    void OnFolderChange() override { m_shownFolder = static_cast<LPCSTR>(GetFolderPath()); }
+
+private:
+    std::string m_shownFolder;
+};
+
+// The size a choice too long for the buffer needs: what the dialog wrote in
+// the buffer's first two bytes, or twice the size when a choice is too long
+// to be told there.
+std::size_t SizeAskedFor(const std::vector<char>& buffer)
+{
+    WORD nNeeded = 0;
+    std::memcpy(&nNeeded, buffer.data(), sizeof(nNeeded));
+    return nNeeded > buffer.size() ? nNeeded : 2 * buffer.size();
+}
+
 void ReportFileDialogError()
 {
     const DWORD dwError = ::CommDlgExtendedError();
@@ -29,32 +57,7 @@ void ReportFileDialogError()
                   static_cast<unsigned>(dwError));
     AfxMessageBox(szText, MB_ICONWARNING);
 }
-// Why a file could not be written at the path, as far as its folder and
-// the path itself show it.
-std::string GetSaveFailureReason(const char* pszPath)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path path(pszPath);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, error))
-        return "the folder does not exist.";
-    if (fs::is_directory(path, error))
-        return "a folder has that name.";
-    if (::access(folder.c_str(), W_OK) != 0)
-        return "there is no permission to write in the folder.";
-    if (fs::exists(path, error) && ::access(path.c_str(), W_OK) != 0)
-        return "the file is read-only.";
-    return "writing it failed; the disk may be full.";
-}
 } // namespace
-
-void ReportSaveFailure(const char* pszPath)
-{
-    const std::string text = std::string("The image could not be saved as \"") + pszPath +
-                             "\": " + GetSaveFailureReason(pszPath);
-    AfxMessageBox(text.c_str(), MB_ICONWARNING);
-}
 
 bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, DWORD nSize)
 {
@@ -66,6 +69,28 @@ bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, D
         return true;
     ReportFileDialogError();
     return false;
+}
+
+std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder)
+{
+    std::vector<char> buffer(kOpenBufferSize);
+    for (;;)
+    {
+        COpenFilesDialog dialog(pOwner);
+        dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+        if (RunFileDialog(dialog, "Open File", buffer.data(), static_cast<DWORD>(buffer.size())))
+        {
+            std::vector<CString> paths;
+            for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
+                paths.push_back(dialog.GetNextPathName(pos));
+            return paths;
+        }
+        if (::CommDlgExtendedError() != FNERR_BUFFERTOOSMALL)
+            return {};
+        if (!dialog.GetShownFolder().empty())
+            folder = dialog.GetShownFolder();
+        buffer.assign(SizeAskedFor(buffer), '\0');
+    }
 }
 
 bool AskDicomDirPath(CWnd* pOwner, bool bMultiple, CString& strPath)

@@ -24,7 +24,8 @@ END_MESSAGE_MAP()
 
 CPelivoRunApp::CPelivoRunApp(std::vector<std::string> arguments, CRuntimeClass* pViewClass,
                              std::string instanceName)
-    : CWinApp("Pelivo"), m_arguments(WithFullPaths(std::move(arguments))), m_pViewClass(pViewClass),
+    : CWinApp("Pelivo"), m_strStartFolder(CurrentFolder()),
+      m_arguments(WithFullPaths(std::move(arguments))), m_pViewClass(pViewClass),
       m_strInstanceName(std::move(instanceName))
 {
     RegisterPelivoRunResources();
@@ -46,6 +47,13 @@ std::vector<std::string> CPelivoRunApp::WithFullPaths(std::vector<std::string> a
         }
     }
     return arguments;
+}
+
+std::string CPelivoRunApp::CurrentFolder()
+{
+    char szFolder[4096] = "";
+    const DWORD nLength = ::GetCurrentDirectoryA(sizeof(szFolder), szFolder);
+    return nLength > 0 && nLength < sizeof(szFolder) ? szFolder : "";
 }
 
 std::string CPelivoRunApp::GetSingleInstanceName()

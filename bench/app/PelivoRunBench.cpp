@@ -4,6 +4,11 @@
 // one series through Open File. Each run makes the application, its frame,
 // the viewer window and its grid anew, and ends when every message the
 // start and the opening queued, the paints included, has been handled.
+//
+// Apart from the start: the program's own Open File of 1,000 and 4,000
+// files of one series, timed from the command to the last paint it queued,
+// in a program started beforehand. The time per file stays the same as the
+// count grows when the bookkeeping of the open grows with the files alone.
 #include "BenchImages.h"
 #include "MainFrm.h"
 #include "ModalAnswers.h"
@@ -107,10 +112,105 @@ void StartAndOpen500Files(benchmark::State& state)
     }
 }
 
+// A program started before the timing and ended after it.
+class CStartedProgram
+{
+public:
+    CStartedProgram()
+        : m_app({"PelivoRunBench"}, RUNTIME_CLASS(CPelivoWebView),
+                "PelivoRunBench." + std::to_string(::getpid()))
+    {
+        if (m_app.InitInstance())
+            m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    }
+    ~CStartedProgram()
+    {
+        if (m_pFrame == nullptr)
+            return;
+        m_app.ExitInstance();
+        m_pFrame->DestroyWindow();
+        PumpAll();
+    }
+    CStartedProgram(const CStartedProgram&) = delete;
+    CStartedProgram& operator=(const CStartedProgram&) = delete;
+    CMainFrame* GetFrame() const { return m_pFrame; }
+
+private:
+    CPelivoRunApp m_app;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+// Every file of the folder chosen in Open File, in their order.
+void OpenChosen(CMainFrame& frame, const std::vector<std::string>& files)
+{
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const std::string& path : files)
+        names.push_back(fs::path(path).filename().string());
+    const FileDialogChoice choice{fs::path(files.front()).parent_path().string(), names, 0};
+    // Each dialog the command shows is answered with the same choice.
+    SetModalAnswerHook(
+        [&choice](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind != enModalKind::FileDialog)
+                return IDOK;
+            SetFileDialogChoice(choice);
+            return IDOK;
+        });
+    frame.SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    SetModalAnswerHook(nullptr);
+}
+
+void OpenFiles(benchmark::State& state)
+{
+    CProfileStore::SetInMemory(true);
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<std::string> files = WriteSmallSeries(
+        fs::temp_directory_path() /
+            ("pelivorun_open_files_" + std::to_string(count) + "." + std::to_string(::getpid())),
+        count, kSide, kSeries);
+    if (files.empty())
+    {
+        state.SkipWithError("cannot write the series files");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            CStartedProgram program;
+            if (program.GetFrame() == nullptr)
+            {
+                state.SkipWithError("the program did not start");
+                break;
+            }
+            state.ResumeTiming();
+            OpenChosen(*program.GetFrame(), files);
+            PumpAll();
+            state.PauseTiming();
+            if (program.GetFrame()->GetViewer()->GetNbOfImage() != count)
+                state.SkipWithError("the view did not take every file");
+        }
+        state.ResumeTiming();
+    }
+    fs::remove_all(fs::path(files.front()).parent_path());
+    // Seconds per file opened: the same for both counts when the open
+    // grows with the files alone.
+    state.counters["s_per_file"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(StartOnOneFile)
     ->Name("PelivoRun/StartToFirstPaint/OneFile")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartAndOpen500Files)
     ->Name("PelivoRun/StartToFirstPaint/Open500Files")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFiles)
+    ->Name("PelivoRun/OpenFile")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 } // namespace

@@ -1,22 +1,32 @@
 // Opening an image that carries 100,000 stored measurements, as the viewer
 // opens a file: the file read, its frame decoded, every measurement of its
 // group 6001 loaded, measured and labelled, and the image painted with them
-// in an image pane. The goal is under 2 s, with none of the measurements
-// dropped; the counters give the measurements loaded and the process's
-// peak resident memory.
+// in an image pane. The goal is under 2 s for the first open in a new
+// process, with none of the measurements dropped. The first open is timed
+// apart, each time in a process of its own (this program started again to
+// open the file once), from the warm opens that follow one another in one
+// process; the counters give the measurements loaded and the peak resident
+// memory of the process that opened.
 #include "AfxWin.h"
 #include "BenchImages.h"
 #include "ImageShow.h"
+#include "MeasuredImageOpen.h"
 #include "MeasurementDocuments.h"
 #include "MedImage.h"
 #include "VeltaroLibrary.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,6 +110,12 @@ private:
     std::string m_path;
 };
 
+const MeasuredFile& TheMeasuredFile()
+{
+    static const MeasuredFile file;
+    return file;
+}
+
 // A host window with one image pane, as large as the image.
 class PaneHost
 {
@@ -142,41 +158,151 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void OpenMeasuredImage(benchmark::State& state)
+struct OpenResult
 {
-    static const MeasuredFile file;
-    const std::string& path = file.GetPath();
-    if (path.empty())
+    double seconds = 0.0;
+    // The processor time of the open: the wall time less the waits of a
+    // busy machine.
+    double cpuSeconds = 0.0;
+    int measurements = 0;
+    double peakMegabytes = 0.0;
+};
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One open of the file, as the viewer opens it, timed; false when the file
+// cannot be loaded.
+bool OpenOnce(const std::string& path, OpenResult& result)
+{
+    static PaneHost host;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    Corvane holder;
+    if (!holder.LoadDicomFile(path.c_str()))
+        return false;
+    auto show = std::make_unique<ImageShow>();
+    show->AttachCorvane(holder, 0);
+    show->EnsureLoaded();
+    host.Paint(show.get());
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    result.measurements = CountAnnotations(*show);
+    result.peakMegabytes = PeakResidentMegabytes();
+    return true;
+}
+
+// This program started again to open the file once; false when it did not
+// report an open.
+bool OpenInNewProcess(const std::string& path, OpenResult& result)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string option = kOpenMeasuredImageOption;
+    std::string file = path;
+    char* argv[] = {self.data(), option.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof(buffer))) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return false;
+    return std::sscanf(output.c_str(), "%lf %lf %d %lf", &result.seconds, &result.cpuSeconds,
+                       &result.measurements, &result.peakMegabytes) == 4;
+}
+
+void ReportOpen(benchmark::State& state, const OpenResult& result)
+{
+    if (result.measurements != kMeasurements)
+        state.SkipWithError(
+            ("measurements dropped: " + std::to_string(result.measurements)).c_str());
+    state.counters["measurements"] = result.measurements;
+    state.counters["peak_MB"] = result.peakMegabytes;
+    state.counters["open_cpu_s"] = result.cpuSeconds;
+}
+
+void FirstOpenInNewProcess(benchmark::State& state)
+{
+    const MeasuredFile& file = TheMeasuredFile();
+    if (file.GetPath().empty())
     {
         state.SkipWithError("the measured image cannot be written");
         return;
     }
-    static PaneHost host;
-    int loaded = 0;
+    OpenResult result;
     for (auto _ : state)
     {
-        Corvane holder;
-        if (!holder.LoadDicomFile(path.c_str()))
+        if (!OpenInNewProcess(file.GetPath(), result))
         {
-            state.SkipWithError(("cannot load " + path).c_str());
+            state.SkipWithError("the new process did not open the image");
             return;
         }
-        auto show = std::make_unique<ImageShow>();
-        show->AttachCorvane(holder, 0);
-        show->EnsureLoaded();
-        host.Paint(show.get());
-        loaded = CountAnnotations(*show);
+        state.SetIterationTime(result.seconds);
     }
-    if (loaded != kMeasurements)
-        state.SkipWithError(("measurements dropped: " + std::to_string(loaded)).c_str());
-    state.counters["measurements"] = loaded;
-    state.counters["peak_MB"] = PeakResidentMegabytes();
+    ReportOpen(state, result);
 }
 
-BENCHMARK(OpenMeasuredImage)
-    ->Name("Viewer/Measurements/Open100k")
+void WarmOpen(benchmark::State& state)
+{
+    const MeasuredFile& file = TheMeasuredFile();
+    OpenResult result;
+    // The first open of this process is not timed.
+    if (file.GetPath().empty() || !OpenOnce(file.GetPath(), result))
+    {
+        state.SkipWithError("the measured image cannot be written or loaded");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!OpenOnce(file.GetPath(), result))
+        {
+            state.SkipWithError("cannot load the measured image");
+            return;
+        }
+    }
+    ReportOpen(state, result);
+}
+
+BENCHMARK(FirstOpenInNewProcess)
+    ->Name("Viewer/Measurements/Open100k/FirstInNewProcess")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(WarmOpen)
+    ->Name("Viewer/Measurements/Open100k/Warm")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(2);
+    ->Iterations(3);
 
 } // namespace
+
+int OpenMeasuredImageIfAsked(int argc, char** argv)
+{
+    if (argc != 3 || std::strcmp(argv[1], kOpenMeasuredImageOption) != 0)
+        return -1;
+    VeltaroInitialize();
+    OpenResult result;
+    if (!OpenOnce(argv[2], result))
+        return 1;
+    std::printf("%.6f %.6f %d %.1f\n", result.seconds, result.cpuSeconds, result.measurements,
+                result.peakMegabytes);
+    return 0;
+}

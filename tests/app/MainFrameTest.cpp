@@ -8,6 +8,7 @@
 #include "WinFileDialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -392,6 +393,147 @@ TEST_F(MainFrameTest, TooManyFilesForTheBufferAreReported)
     EXPECT_TRUE(m_pView->calls.empty());
     EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
                                   "You have selected too many files one time, please try again."}));
+}
+
+// 4,000 files of a folder named as a scanner names them: their names, in
+// quotes, run past what the name box of the dialog takes by default and
+// past the program's buffer.
+class CManyFilesFolder
+{
+public:
+    static constexpr int kCount = 4000;
+    CManyFilesFolder()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("PelivoRunManyFiles." + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_folder);
+        for (int i = 0; i < kCount; ++i)
+        {
+            char szName[16];
+            std::snprintf(szName, sizeof(szName), "i%05d.dcm", i);
+            m_names.emplace_back(szName);
+            std::ofstream(m_folder / szName).put('x');
+        }
+    }
+    ~CManyFilesFolder() { std::filesystem::remove_all(m_folder); }
+    CManyFilesFolder(const CManyFilesFolder&) = delete;
+    CManyFilesFolder& operator=(const CManyFilesFolder&) = delete;
+    const std::filesystem::path& GetFolder() const { return m_folder; }
+    const std::vector<std::string>& GetNames() const { return m_names; }
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_names;
+};
+
+// The program started from the folder of the files.
+class ManyFilesTest : private CManyFilesFolder, private CStartFolder, public MainFrameTest
+{
+protected:
+    ManyFilesTest() : CStartFolder(GetFolder()) {}
+    int CountOpened() const
+    {
+        return static_cast<int>(
+            std::count(m_pView->calls.begin(), m_pView->calls.end(), "Open(1)"));
+    }
+    using CManyFilesFolder::GetFolder;
+    using CManyFilesFolder::GetNames;
+    using CManyFilesFolder::kCount;
+};
+
+// The dialog answers a choice too long for the program's buffer with the
+// size it needs; the program tells the user, asks again with a buffer that
+// holds it, and opens every file.
+TEST_F(ManyFilesTest, AChoiceTooLongForTheBufferIsAskedForAgainAndOpensWhole)
+{
+    const FileDialogChoice choice{GetFolder().string(), GetNames(), 0};
+    int nDialogs = 0;
+    SetModalAnswerHook(
+        [&choice, &nDialogs](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind == enModalKind::FileDialog)
+            {
+                ++nDialogs;
+                SetFileDialogChoice(choice);
+            }
+            return IDOK;
+        });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(nDialogs, 2);
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "You have selected too many files one time, please try again."}));
+    EXPECT_EQ(CountOpened(), kCount);
+}
+
+// The same by hand in the running dialog: the first file clicked, Shift+End
+// picks the rest, Open; after the message the dialog comes back in the
+// same folder, where the user picks them again.
+TEST_F(ManyFilesTest, FilesPickedInTheRunningDialogAllOpen)
+{
+    SetModalWindowsRun(true);
+    SetModalAnswerHook(
+        [](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind == enModalKind::MessageBox)
+                return IDOK;
+            return std::nullopt;
+        });
+    std::vector<std::string> folders;
+    const auto pickAll = [this, &folders]
+    {
+        const HWND hDlg = ::FindWindowA("#32770", "Open File");
+        ASSERT_NE(hDlg, nullptr);
+        char szFolder[MAX_PATH] = {};
+        ::GetDlgItemTextA(hDlg, stc1, szFolder, sizeof(szFolder));
+        folders.emplace_back(szFolder);
+        const HWND hFiles = ::GetDlgItem(hDlg, lst1);
+        RECT rect{};
+        ::SendMessageA(hFiles, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        m_harness.Click(enMouseButton::Left, CUiHarness::ScreenPoint(hFiles, rect.left + 5,
+                                                                     (rect.top + rect.bottom) / 2));
+        m_harness.KeyDown(VK_SHIFT);
+        m_harness.KeyPress(VK_END);
+        m_harness.KeyUp(VK_SHIFT);
+    };
+    const auto clickOpen = [this]
+    {
+        const HWND hOk = ::GetDlgItem(::FindWindowA("#32770", "Open File"), IDOK);
+        RECT rect{};
+        ::GetClientRect(hOk, &rect);
+        m_harness.Click(enMouseButton::Left,
+                        CUiHarness::ScreenPoint(hOk, rect.right / 2, rect.bottom / 2));
+    };
+    m_harness.Script().Do(pickAll).Do(clickOpen).Do(pickAll).Do(clickOpen);
+    Command(ID_FILE_OPEN);
+    SetModalWindowsRun(false);
+    EXPECT_EQ(CountOpened(), kCount);
+    const std::string folder = std::filesystem::canonical(GetFolder()).string();
+    EXPECT_EQ(folders, (std::vector<std::string>{folder, folder}));
+}
+
+// The viewer library makes its own folder current as it starts: the first
+// Open dialog still starts in the folder the program was started from, so
+// a name given from there is found.
+class StartFolderTest : private CStartFolder, public MainFrameTest
+{
+protected:
+    StartFolderTest() : CStartFolder(CorpusFile("pydicom/test_files")) {}
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+    }
+};
+
+TEST_F(StartFolderTest, TheFirstOpenDialogStartsInTheFolderTheProgramWasStartedFrom)
+{
+    AnswerFileDialog("", {"CT_small.dcm"});
+    Command(ID_FILE_OPEN);
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(m_pView->calls, (Calls{"ClearScreen", "Open(1)"}));
+    ASSERT_NE(m_app.m_pRecentFileList, nullptr);
+    EXPECT_STREQ((*m_app.m_pRecentFileList)[0],
+                 CorpusFile("pydicom/test_files/CT_small.dcm").c_str());
 }
 
 TEST_F(MainFrameTest, SaveAsWritesThroughTheViewByFilterWithTheFullPath)

@@ -112,29 +112,18 @@ TEST_F(CommandLineTest, ClosingTheMainWindowEndsTheProgramAndItsMarks)
 // Started from the file's folder with the file's bare name: the library's
 // start makes its own folder current before the name is used, so the name
 // must stand for the file in the folder the program was started in.
-class CStartedInCorpusFolder
+class RelativeCommandLineTest : private CStartFolder, public PelivoRunTest
 {
 protected:
-    CStartedInCorpusFolder() : m_started(fs::current_path())
+    RelativeCommandLineTest()
+        : CStartFolder(fs::path(kCT).parent_path()),
+          PelivoRunTest({fs::path(kCT).filename().string()})
     {
-        fs::current_path(fs::path(kCT).parent_path());
     }
-    fs::path m_started;
-};
-
-class RelativeCommandLineTest : private CStartedInCorpusFolder, public PelivoRunTest
-{
-protected:
-    RelativeCommandLineTest() : PelivoRunTest({fs::path(kCT).filename().string()}) {}
     void SetUp() override
     {
         fs::current_path(fs::temp_directory_path());
         PelivoRunTest::SetUp();
-    }
-    void TearDown() override
-    {
-        PelivoRunTest::TearDown();
-        fs::current_path(m_started);
     }
 };
 

@@ -38,6 +38,25 @@ public:
     CScopedProgramProfile& operator=(const CScopedProgramProfile&) = delete;
 };
 
+// The folder a program is started from: current while the test's program
+// is made, the folder current before put back when the test ends. A test
+// class derives from it before the program's test class.
+class CStartFolder
+{
+protected:
+    explicit CStartFolder(const std::filesystem::path& folder)
+        : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CStartFolder() { std::filesystem::current_path(m_before); }
+    CStartFolder(const CStartFolder&) = delete;
+    CStartFolder& operator=(const CStartFolder&) = delete;
+
+private:
+    std::filesystem::path m_before;
+};
+
 template <class TView> class ProgramTest : public testing::Test
 {
 protected:

@@ -562,10 +562,8 @@ LRESULT EditControl::OnGetLine(WPARAM nLine, LPARAM lParam) const
 
 LRESULT EditControl::OnSetText(LPCSTR lpszText)
 {
-    std::string text = lpszText != nullptr ? lpszText : "";
-    if (text.size() > m_nLimit)
-        text.resize(m_nLimit);
-    m_text.SetText(text);
+    // The limit binds typing only: what the program puts in is kept whole.
+    m_text.SetText(lpszText != nullptr ? lpszText : "");
     m_bModified = false;
     m_nScrollX = 0;
     m_nFirstLine = 0;

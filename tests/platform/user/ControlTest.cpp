@@ -208,6 +208,20 @@ TEST_F(ControlTest, MultiLineEditCountsItsLinesAndGivesThemOut)
     EXPECT_GT(SendMessageA(hWrapped, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+// The limit binds what the user types, not what the program puts in the
+// field: a text longer than the default limit is kept whole, and typing
+// into it is still refused.
+TEST_F(ControlTest, TextSetByTheProgramIsKeptWholePastTheLimit)
+{
+    const HWND hEdit = Create("Edit", ES_AUTOHSCROLL);
+    const std::string text(40000, 'n');
+    SetWindowTextA(hEdit, text.c_str());
+    EXPECT_EQ(GetWindowTextLengthA(hEdit), 40000);
+    SendMessageA(hEdit, EM_SETSEL, 40000, 40000);
+    TypeChars(hEdit, "x");
+    EXPECT_EQ(GetWindowTextLengthA(hEdit), 40000);
+}
+
 TEST_F(ControlTest, ClickPlacesTheCaretAndDragSelects)
 {
     const HWND hEdit = Create("Edit", ES_AUTOHSCROLL, "abcdef");

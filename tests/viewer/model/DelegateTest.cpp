@@ -261,6 +261,24 @@ TEST(Delegate, TraceLogsTheInvocationAndEachHandler)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// An event made on demand is one event from its first asking on, quiet in
+// the log; before that, invoking it calls nothing.
+TEST(OnDemandDelegate, IsMadeWhenFirstAskedForAndThenKeptWithoutTrace)
+{
+    std::vector<int> calls;
+    Subscriber subscriber(1, &calls);
+    OnDemandDelegate event;
+    LogCapture log;
+    event.Invoke(this, nullptr);
+    Delegate& made = event.Get();
+    EXPECT_EQ(&event.Get(), &made);
+    EXPECT_FALSE(made.IsTrace());
+    made += subscriber.Handler("Subscriber::OnEvent");
+    event.Invoke(this, nullptr);
+    EXPECT_EQ(calls, std::vector<int>{1});
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(Delegate, AThrowingHandlerBeepsLogsAndTheNextOneStillRuns)
 {
     std::vector<int> calls;

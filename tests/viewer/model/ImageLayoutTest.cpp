@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,45 @@ TEST_F(ImageLayoutTest, InsertDeleteAndClose)
     m_Layout.Reset();
     EXPECT_EQ(m_Layout.GetNbOfSeries(), 0);
     EXPECT_EQ(m_Layout.GetNbOfShown(), 0);
+}
+
+// The position of every image, asked after each kind of change of a
+// series' order, is where a walk of the series finds it.
+TEST_F(ImageLayoutTest, PositionsFollowEveryChangeOfTheSeriesOrder)
+{
+    SeriesShow& series = *m_Layout.GetCurrentSeries();
+    const auto expectWalkedPositions = [&series](const char* step)
+    {
+        int walked = 0;
+        for (auto* node = series.GetImages().GetHead(); node != nullptr; node = node->next)
+        {
+            EXPECT_EQ(series.IndexOf(node->item), walked++) << step;
+        }
+    };
+    ImageShow* third = series.GetImageAt(2);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"appended", [&] { series.AddImage(third->Clone()); }},
+        {"inserted inside", [&] { series.InsertImage(third->Clone(), 3); }},
+        {"inserted at the head", [&] { series.InsertImage(third->Clone(), -1); }},
+        {"inserted behind the last",
+         [&] { series.InsertImage(third->Clone(), series.GetNbOfImage() - 1); }},
+        {"removed",
+         [&]
+         {
+             ImageShow* removed = series.GetImageAt(5);
+             series.RemoveImage(removed);
+             delete removed;
+         }},
+        {"sorted", [&] { series.SortBy(SeriesShow::enByImageNo); }},
+        {"reversed", [&] { series.Reverse(); }},
+    };
+    for (const auto& [step, change] : steps)
+    {
+        change();
+        expectWalkedPositions(step);
+    }
+    ImageShow orphan;
+    EXPECT_EQ(series.IndexOf(&orphan), -1);
 }
 
 TEST_F(ImageLayoutTest, SavedPageComesBackWithItsViewRectangles)

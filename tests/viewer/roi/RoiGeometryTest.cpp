@@ -1,6 +1,7 @@
 // Geometry helpers of the annotations: vertex angles, distances, points on
 // rays, the handle square and the segment hit, each a table of cases.
 #include "RoiGeometry.h"
+#include "RoiMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -134,3 +135,12 @@ TEST(RoiGeometryTest, RectanglesAroundPointsAndPointsInRectangles)
 }
 
 } // namespace
+
+// Each of thousands of measurements keeps its value's text: the text holds
+// no more room than it needs, not the reserve formatting any number takes.
+TEST(RoiGeometryTest, AMeasuredValuesTextHoldsItsOwnLength)
+{
+    const Lettra text = FormatMeasure(90.0);
+    EXPECT_STREQ(text, " 90.0");
+    EXPECT_EQ(text.GetAllocLength(), text.GetLength());
+}

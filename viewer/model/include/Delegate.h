@@ -14,6 +14,7 @@
 #include "Lettra.h"
 #include "ViewerFlavour.h"
 
+#include <memory>
 #include <typeinfo>
 
 VIEWER_NAMESPACE_BEGIN
@@ -202,6 +203,26 @@ private:
     bool m_bTrace = true;
     int m_nInvokeDepth = 0;
     Array<DelegateHandler*> m_retired;
+};
+
+// An event that holds no more than a pointer until it is first asked for:
+// objects made by the hundred thousand, such as the measurements stored with
+// an image, keep their events this way. Made on demand, it does not trace.
+class VIEWER_API OnDemandDelegate
+{
+public:
+    Delegate& Get();
+    // Nothing happens for an event never asked for: no one listens to it.
+    void Invoke(const void* sender, DelegateArgs* args)
+    {
+        if (m_pDelegate != nullptr)
+        {
+            m_pDelegate->Invoke(sender, args);
+        }
+    }
+
+private:
+    std::unique_ptr<Delegate> m_pDelegate;
 };
 
 VIEWER_NAMESPACE_END

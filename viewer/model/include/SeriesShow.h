@@ -100,6 +100,11 @@ public:
 
 private:
     void Announce(ImageShow* show);
+    // The position of an image appended at the end is known at once; any
+    // other change of the order makes the positions be counted again when
+    // next asked for.
+    void NotePositionOfLast();
+    void ForgetPositions() { m_bPositionsKnown = false; }
     // The index of the images by SOP Instance UID, read once per image.
     void IndexImage(ImageShow* show);
     void UnindexImage(ImageShow* show);
@@ -107,6 +112,10 @@ private:
     void ReadMissingInstanceNumbers();
 
     Array<ImageShow*> m_Images;
+    // Where each image stands in m_Images (its first place): a series of
+    // thousands of images is asked for positions as each one is opened.
+    mutable std::unordered_map<const ImageShow*, int> m_Positions;
+    mutable bool m_bPositionsKnown = true;
     // Frames of one file share their UID: each key counts its images.
     std::unordered_multimap<std::string, ImageShow*> m_BySOPInstanceUID;
     Lettra m_strLayout;

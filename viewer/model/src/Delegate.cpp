@@ -240,4 +240,14 @@ void Delegate::Unlink(DelegateHandler* stored)
     Retire(stored);
 }
 
+Delegate& OnDemandDelegate::Get()
+{
+    if (m_pDelegate == nullptr)
+    {
+        m_pDelegate = std::make_unique<Delegate>();
+        m_pDelegate->SetTrace(false);
+    }
+    return *m_pDelegate;
+}
+
 VIEWER_NAMESPACE_END

@@ -90,7 +90,26 @@ SeriesShow::~SeriesShow()
 
 int SeriesShow::IndexOf(const ImageShow* show) const
 {
-    return m_Images.IndexOf(const_cast<ImageShow*>(show));
+    if (!m_bPositionsKnown)
+    {
+        m_Positions.clear();
+        int index = 0;
+        for (const Node* node = m_Images.GetHead(); node != nullptr; node = node->next, ++index)
+        {
+            m_Positions.emplace(node->item, index);
+        }
+        m_bPositionsKnown = true;
+    }
+    const auto found = m_Positions.find(show);
+    return found != m_Positions.end() ? found->second : -1;
+}
+
+void SeriesShow::NotePositionOfLast()
+{
+    if (m_bPositionsKnown)
+    {
+        m_Positions.emplace(m_Images.GetTail()->item, m_Images.GetCount() - 1);
+    }
 }
 
 ImageShow* SeriesShow::FindBySOPInstanceUID(const Lettra& uid) const
@@ -142,11 +161,17 @@ void SeriesShow::Announce(ImageShow* show)
 void SeriesShow::AddImage(ImageShow* show)
 {
     m_Images.AddTail(show);
+    NotePositionOfLast();
     Announce(show);
 }
 
 void SeriesShow::InsertImage(ImageShow* show, int after)
 {
+    if (after >= m_Images.GetCount() - 1)
+    {
+        AddImage(show);
+        return;
+    }
     if (after < 0)
     {
         m_Images.AddHead(show);
@@ -155,6 +180,7 @@ void SeriesShow::InsertImage(ImageShow* show, int after)
     {
         m_Images.InsertAt(show, after + 1);
     }
+    ForgetPositions();
     Announce(show);
 }
 
@@ -164,6 +190,7 @@ bool SeriesShow::RemoveImage(ImageShow* show)
     {
         return false;
     }
+    ForgetPositions();
     UnindexImage(show);
     m_Page.Remove(show);
     if (m_pRemembered == show)
@@ -239,6 +266,7 @@ void SeriesShow::SortBy(enSortKey key)
         nodes.push_back(node);
     }
     QuickSort(nodes, 0, static_cast<int>(nodes.size()) - 1, key);
+    ForgetPositions();
     m_LastChange = DDateTime::GetTickCount();
 }
 
@@ -252,6 +280,7 @@ void SeriesShow::Reverse()
         head = head->next;
         tail = tail->prev;
     }
+    ForgetPositions();
     m_LastChange = DDateTime::GetTickCount();
 }
 

@@ -184,10 +184,10 @@ public:
     void Deselect(bool redraw);
 
     // Events, each fired with the annotation as sender and no argument.
-    Delegate& GetDestroyingEvent() { return m_EventDestroying; }
-    Delegate& GetShownEvent() { return m_EventShown; }
-    Delegate& GetSelectedEvent() { return m_EventSelected; }
-    Delegate& GetDeselectedEvent() { return m_EventDeselected; }
+    Delegate& GetDestroyingEvent() { return m_EventDestroying.Get(); }
+    Delegate& GetShownEvent() { return m_EventShown.Get(); }
+    Delegate& GetSelectedEvent() { return m_EventSelected.Get(); }
+    Delegate& GetDeselectedEvent() { return m_EventDeselected.Get(); }
 
 protected:
     Overlay(int typeId, ImageShow* owner);
@@ -215,10 +215,10 @@ protected:
     int m_nUserValue = 0;
     int m_nStateValue = 0;
     float m_Transform[6] = {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
-    Delegate m_EventDestroying;
-    Delegate m_EventShown;
-    Delegate m_EventSelected;
-    Delegate m_EventDeselected;
+    OnDemandDelegate m_EventDestroying;
+    OnDemandDelegate m_EventShown;
+    OnDemandDelegate m_EventSelected;
+    OnDemandDelegate m_EventDeselected;
     int m_nSerialNumber;
 };
 
@@ -277,7 +277,7 @@ public:
     // The value with its unit, as a label shows it; empty without one.
     virtual Lettra GetMeasureText() const;
     // Fired by Recalc.
-    Delegate& GetRecalcEvent() { return m_EventRecalc; }
+    Delegate& GetRecalcEvent() { return m_EventRecalc.Get(); }
 
     // The label holder of the classes that have a measurement label.
     virtual TextLabelHolder* GetLabelHolder() const;
@@ -365,7 +365,7 @@ protected:
     template <class PointMap, class RectMap> void Transform(PointMap map, RectMap mapRect);
 
     int m_bModified = 0;
-    Delegate m_EventRecalc;
+    OnDemandDelegate m_EventRecalc;
 };
 
 // Turns a rectangle of an image of the given size (before the turn) by

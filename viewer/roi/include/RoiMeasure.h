@@ -19,7 +19,7 @@ struct SpacingXY
 // number of quarter turns; unknown without an image or spacing.
 QUILLON_API SpacingXY GetImageSpacing(const ImageShow* image);
 
-// A value as a label shows it: "%5.1f".
+// A value as a label shows it: "%5.1f", in a text of its own size.
 QUILLON_API Lettra FormatMeasure(double value);
 // The measurement text of a value: "%5.1f " followed by two blanks.
 QUILLON_API Lettra MeasureText(double value);

@@ -58,10 +58,6 @@ Overlay::Overlay(int typeId, ImageShow* owner)
     : m_nTypeId(typeId), m_pStyle(std::make_unique<RoiFont>()), m_pOwner(owner),
       m_bSnap(s_bSnapDefault), m_nSerialNumber(++s_nLastSerialNumber)
 {
-    m_EventDestroying.SetTrace(false);
-    m_EventShown.SetTrace(false);
-    m_EventSelected.SetTrace(false);
-    m_EventDeselected.SetTrace(false);
 }
 
 Overlay::~Overlay()
@@ -190,10 +186,7 @@ void Overlay::CopyAttributes(Overlay& target) const
     target.SetStyleFrom(*m_pStyle);
 }
 
-ORoi::ORoi(int typeId, ImageShow* owner) : Overlay(typeId, owner)
-{
-    m_EventRecalc.SetTrace(false);
-}
+ORoi::ORoi(int typeId, ImageShow* owner) : Overlay(typeId, owner) {}
 
 ORoi::~ORoi() = default;
 

@@ -29,6 +29,9 @@ Lettra FormatMeasure(double value)
 {
     Lettra text;
     text.Format("%5.1f", value);
+    // Every measurement keeps this text: at its own size, not in the
+    // buffer the formatting reserved for any number.
+    text.FreeExtra();
     return text;
 }
 
