@@ -29,19 +29,16 @@ int NextItemScroll(const MenuPlacement& placement, int nScroll, bool bDown)
     const int nAt = nScroll + kMenuPopupBorder;
     for (std::size_t nColumn = 0; nColumn < placement.columns.size(); ++nColumn)
     {
-        const auto begin = placement.items.begin() + std::ptrdiff_t(placement.columns[nColumn]);
-        const auto end =
-            nColumn + 1 < placement.columns.size()
-                ? placement.items.begin() + std::ptrdiff_t(placement.columns[nColumn + 1])
-                : placement.items.end();
+        const std::span<const RECT> column = placement.Column(nColumn);
         // The first item of the column that starts below the view's top.
-        const auto below =
-            std::partition_point(begin, end, [&](const RECT& rc) { return rc.top <= nAt; });
-        if (bDown && below != end)
+        const auto below = std::partition_point(column.begin(), column.end(),
+                                                [&](const RECT& rc) { return rc.top <= nAt; });
+        if (bDown && below != column.end())
             nNext = std::min<int>(nNext, below->top - kMenuPopupBorder);
         // The last one that starts above it.
-        auto above = std::partition_point(begin, end, [&](const RECT& rc) { return rc.top < nAt; });
-        if (!bDown && above != begin)
+        auto above = std::partition_point(column.begin(), column.end(),
+                                          [&](const RECT& rc) { return rc.top < nAt; });
+        if (!bDown && above != column.begin())
             nNext = std::max<int>(nNext, (--above)->top - kMenuPopupBorder);
     }
     return nNext;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 // The frame around the items of a popup, drawn inside the popup window.
@@ -28,6 +29,12 @@ struct MenuPlacement
     int nFullHeight = 0;
 
     bool Scrolls() const { return nArrow > 0; }
+    // The items of one column of a popup.
+    std::span<const RECT> Column(std::size_t nColumn) const
+    {
+        const std::size_t nEnd = nColumn + 1 < columns.size() ? columns[nColumn + 1] : items.size();
+        return std::span<const RECT>(items).subspan(columns[nColumn], nEnd - columns[nColumn]);
+    }
 };
 
 HFONT GetMenuFont();
@@ -73,15 +80,11 @@ void ForEachItemShownAcross(const MenuPlacement& placement, int nTop, int nBotto
     nBottom -= nOffset;
     for (std::size_t nColumn = 0; nColumn < placement.columns.size(); ++nColumn)
     {
-        const auto begin = placement.items.begin() + std::ptrdiff_t(placement.columns[nColumn]);
-        const auto end =
-            nColumn + 1 < placement.columns.size()
-                ? placement.items.begin() + std::ptrdiff_t(placement.columns[nColumn + 1])
-                : placement.items.end();
-        auto it =
-            std::partition_point(begin, end, [&](const RECT& rc) { return rc.bottom <= nTop; });
-        for (; it != end && it->top < nBottom; ++it)
-            each(static_cast<std::size_t>(it - placement.items.begin()));
+        const std::span<const RECT> column = placement.Column(nColumn);
+        auto it = std::partition_point(column.begin(), column.end(),
+                                       [&](const RECT& rc) { return rc.bottom <= nTop; });
+        for (; it != column.end() && it->top < nBottom; ++it)
+            each(static_cast<std::size_t>(&*it - placement.items.data()));
     }
 }
 
