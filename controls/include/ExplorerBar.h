@@ -29,9 +29,12 @@ protected:
 
     // Below the caption strip docked, the client area but 2 pixels floating.
     void GetChildRect(CRect& rect) override;
+    // The caption strip with its close button, and the gap below it.
+    CSize GetMinClientSize(BOOL bHorz) const override;
     // The caption strip and the close button along the top while docked.
     void LayoutCaption();
-    int GetCaptionTop() const;
+    // Where the caption strip starts, docked along a vertical side or not.
+    static int GetCaptionTop(BOOL bVertDocked);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);

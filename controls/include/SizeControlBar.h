@@ -49,7 +49,8 @@ public:
     // Whether the edge being dragged lies between two bars of the row (it
     // moves along the row) rather than facing the view.
     BOOL IsSideTracking() const;
-    // The extent a minimised bar keeps along its row: its frame and gripper.
+    // The extent a minimised bar keeps along its row: its frame, its gripper
+    // and what its client area must show.
     int GetMinExt() const;
 
     // The bar's extent along its row: Maximize gives it nExt, Minimize the
@@ -95,6 +96,10 @@ protected:
     virtual void NcPaintGripper(CDC* pDC, CRect rcClient);
     // Every sizing bar of the row takes this bar's thickness.
     virtual void AlignControlBars();
+    // What the client area must hold to keep the bar usable docked along a
+    // horizontal side or a vertical one (a caption strip, a row of tabs):
+    // no neighbour in the row squeezes the bar below that.
+    virtual CSize GetMinClientSize(BOOL bHorz) const;
 
     CSize m_szHorz{200, 200};
     CSize m_szVert{200, 200};
@@ -155,8 +160,12 @@ private:
     // Length along the row and thickness across it, as docked now.
     int& AlongExtent(BOOL bHorz) { return bHorz ? m_szHorz.cx : m_szVert.cy; }
     int& AcrossExtent(BOOL bHorz) { return bHorz ? m_szHorz.cy : m_szVert.cx; }
+    // The least window size docked along a horizontal side or a vertical
+    // one: its frame (insets, gripper strip, edges) around the least client
+    // size.
+    CSize GetLeastDockedSize(BOOL bHorz) const;
     int GetMinAlong(BOOL bHorz) const;
-    int GetMinAcross(BOOL bHorz) const { return bHorz ? m_szMin.cy : m_szMin.cx; }
+    int GetMinAcross(BOOL bHorz) const;
     // The draggable edges (HTLEFT ... as bits 1 left, 2 right, 4 top,
     // 8 bottom; 0x10 when the bar offers edges at all) for where it is docked.
     DWORD CalcEdges() const;

@@ -53,6 +53,8 @@ protected:
 
     // The views fill the bar's child area but the tab rows at its bottom.
     void LayoutViews();
+    // The tab rows with the views' inset around them.
+    CSize GetMinClientSize(BOOL bHorz) const override;
     // Tip ids 0, 1, 2 ... in tab order, each with its text.
     void RenumberToolTips();
 

@@ -15,6 +15,9 @@ constexpr int kImageWidth = 18;
 constexpr int kImageHeight = 15;
 constexpr COLORREF kImageKey = RGB(255, 0, 255);
 constexpr int kCaptionHeight = 22;
+// The caption strip's top docked along a vertical side (along a horizontal
+// one it starts at the top).
+constexpr int kCaptionDropVert = 4;
 constexpr int kCloseWidth = 20;
 constexpr int kCloseHeight = 17;
 // From the caption's right end and its top to the close button.
@@ -68,9 +71,15 @@ int CExplorerBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-int CExplorerBar::GetCaptionTop() const
+int CExplorerBar::GetCaptionTop(BOOL bVertDocked)
 {
-    return IsVertDocked() ? 4 : 0;
+    return bVertDocked ? kCaptionDropVert : 0;
+}
+
+CSize CExplorerBar::GetMinClientSize(BOOL bHorz) const
+{
+    // The caption's left pixel, the close button with the room right of it.
+    return CSize(1 + kCloseFromRight, GetCaptionTop(!bHorz) + kCaptionHeight + kChildGap);
 }
 
 void CExplorerBar::LayoutCaption()
@@ -85,7 +94,7 @@ void CExplorerBar::LayoutCaption()
     }
     CRect client;
     GetClientRect(&client);
-    const int nTop = GetCaptionTop();
+    const int nTop = GetCaptionTop(IsVertDocked());
     m_Caption.MoveWindow(1, nTop, std::max(0, client.Width() - 1), kCaptionHeight);
     m_btnClose.MoveWindow(client.Width() - kCloseFromRight, nTop + kCloseDrop, kCloseWidth,
                           kCloseHeight);
@@ -101,7 +110,7 @@ void CExplorerBar::GetChildRect(CRect& rect)
         rect.DeflateRect(kFloatingInset, kFloatingInset);
         return;
     }
-    rect.top = GetCaptionTop() + kCaptionHeight + kChildGap;
+    rect.top = GetCaptionTop(IsVertDocked()) + kCaptionHeight + kChildGap;
     rect.DeflateRect(1, 0, 1, 1);
     rect.bottom = std::max(rect.top, rect.bottom);
 }

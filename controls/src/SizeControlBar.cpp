@@ -308,24 +308,43 @@ std::vector<CSizeControlBar*> CSizeControlBar::GetRowSizingBars() const
 
 // ---------------------------------------------------------------- sizes
 
+CSize CSizeControlBar::GetMinClientSize(BOOL) const
+{
+    return CSize(0, 0);
+}
+
+CSize CSizeControlBar::GetLeastDockedSize(BOOL bHorz) const
+{
+    const DWORD dwEdges = CalcEdges();
+    const auto edge = [&](DWORD dwEdge) { return (dwEdges & dwEdge) ? m_cxEdge : 0; };
+    CSize size(2 * kInset + edge(kEdgeLeft) + edge(kEdgeRight),
+               2 * kInset + edge(kEdgeTop) + edge(kEdgeBottom));
+    if (HasGripperStrip())
+        (bHorz ? size.cx : size.cy) += kGripperRoom;
+    return size + GetMinClientSize(bHorz);
+}
+
 int CSizeControlBar::GetMinExt() const
 {
     // A minimised bar still shows its frame and its gripper with the
-    // buttons, so that it can be brought back.
+    // buttons (or its caption), so that it can be brought back.
     const BOOL bHorz = IsHorzDocked();
-    int nFrame = 2 * kInset + (HasGripperStrip() ? kGripperRoom : 0);
-    const DWORD dwEdges = CalcEdges();
-    nFrame +=
-        bHorz ? ((dwEdges & kEdgeLeft) ? m_cxEdge : 0) + ((dwEdges & kEdgeRight) ? m_cxEdge : 0)
-              : ((dwEdges & kEdgeTop) ? m_cxEdge : 0) + ((dwEdges & kEdgeBottom) ? m_cxEdge : 0);
-    return std::max(m_nMinExt, nFrame);
+    const CSize size = GetLeastDockedSize(bHorz);
+    return std::max<int>(m_nMinExt, bHorz ? size.cx : size.cy);
 }
 
 int CSizeControlBar::GetMinAlong(BOOL bHorz) const
 {
     if (m_bMinimized)
         return GetMinExt();
-    return bHorz ? m_szMin.cx : m_szMin.cy;
+    const CSize size = GetLeastDockedSize(bHorz);
+    return bHorz ? std::max(m_szMin.cx, size.cx) : std::max(m_szMin.cy, size.cy);
+}
+
+int CSizeControlBar::GetMinAcross(BOOL bHorz) const
+{
+    const CSize size = GetLeastDockedSize(bHorz);
+    return bHorz ? std::max(m_szMin.cy, size.cy) : std::max(m_szMin.cx, size.cx);
 }
 
 CSize CSizeControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)

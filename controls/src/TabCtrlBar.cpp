@@ -5,6 +5,8 @@
 #include "TabbedViews.h"
 #include "WinSysMetrics.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr UINT kTabCtrlId = 1000;
@@ -190,6 +192,12 @@ void CTabCtrlBar::LayoutViews()
     rect.DeflateRect(kViewInset, kViewInset);
     rect.bottom -= kTabRowHeight * m_tabctrl.GetRowCount();
     m_pViews->Place(rect);
+}
+
+CSize CTabCtrlBar::GetMinClientSize(BOOL) const
+{
+    const int nRows = m_tabctrl.m_hWnd != nullptr ? std::max(1, m_tabctrl.GetRowCount()) : 1;
+    return CSize(0, kTabRowHeight * nRows + 2 * kViewInset);
 }
 
 void CTabCtrlBar::OnSize(UINT nType, int cx, int cy)

@@ -1,10 +1,17 @@
 // Sizing bars in a frame: two sharing a row at the left, their edges
 // dragged along and across the row, a row too short for them, the hide and
-// maximise buttons, the sizes in the profile, and the process-wide list.
+// maximise buttons, a bar giving way to its neighbours that keeps its
+// caption or its tabs in sight, the sizes in the profile, and the
+// process-wide list.
 #include "SizeControlBar.h"
 #include "DockingTestSupport.h"
+#include "ExplorerBar.h"
+#include "TabCtrlBar.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -316,6 +323,126 @@ TEST_F(SizeControlBarTest, TheMaximiseButtonGivesTheRowToOneBarAndBringsItBack)
     EXPECT_EQ(InFrame(&m_lower), before[1]);
     EXPECT_EQ(InFrame(&third), before[2]);
 }
+
+// A view the tabbed bar can make.
+class CPlainView : public CView
+{
+    DECLARE_DYNCREATE(CPlainView)
+
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CPlainView, CView)
+
+// How the upper bar of a row takes room from the lower one.
+enum class enSqueeze
+{
+    Maximise,   // the upper bar's maximise button
+    DragEdge,   // the edge between them dragged far down
+    ShortFrame, // the frame made too short for both
+};
+
+struct SqueezeCase
+{
+    const char* pszName;
+    enSqueeze squeeze;
+    bool bTabbed; // the lower bar holds tabs, else it is an explorer bar
+};
+
+class SizeControlBarSqueezeTest : public SizeControlBarTest,
+                                  public testing::WithParamInterface<SqueezeCase>
+{
+protected:
+    // What the lower bar must keep in sight, in its client coordinates:
+    // the explorer bar's caption strip and close button, the tabbed bar's
+    // first tab.
+    std::vector<CRect> PartsInSight(CSizeControlBar& lower) const
+    {
+        std::vector<CRect> parts;
+        if (!GetParam().bTabbed)
+        {
+            for (const int nID : {5002, 5000})
+                parts.push_back(RectInClient(lower, lower.GetDlgItem(nID)->m_hWnd));
+            return parts;
+        }
+        auto* pTabs = static_cast<CTabCtrl*>(lower.GetDlgItem(1000));
+        CRect rcTab;
+        pTabs->GetItemRect(0, &rcTab);
+        pTabs->MapWindowPoints(&lower, &rcTab);
+        parts.push_back(rcTab);
+        return parts;
+    }
+};
+
+TEST_P(SizeControlBarSqueezeTest, TheBarGivingWayKeepsItsCaptionOrTabsInSight)
+{
+    MakeBar(m_upper, ID_UPPER, "Upper");
+    m_pFrame->DockControlBar(&m_upper, AFX_IDW_DOCKBAR_LEFT);
+    CExplorerBar explorer;
+    CTabCtrlBar tabbed;
+    CSizeControlBar& lower = GetParam().bTabbed ? static_cast<CSizeControlBar&>(tabbed) : explorer;
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_LEFT;
+    ASSERT_TRUE(GetParam().bTabbed
+                    ? tabbed.Create("Tabs", m_pFrame, CSize(120, 150), ID_LOWER, dwStyle)
+                    : explorer.Create(m_pFrame, ID_LOWER, "Caption", CSize(120, 150), dwStyle));
+    if (GetParam().bTabbed)
+    {
+        ASSERT_TRUE(tabbed.AddView("Log", RUNTIME_CLASS(CPlainView)));
+    }
+    lower.EnableDocking(CBRS_ALIGN_ANY);
+    CPoint ptRow(10, 300);
+    m_pFrame->ClientToScreen(&ptRow);
+    const CRect rcDrop(ptRow, CSize(120, 100));
+    m_pFrame->DockControlBar(&lower, AFX_IDW_DOCKBAR_LEFT, &rcDrop);
+
+    switch (GetParam().squeeze)
+    {
+    case enSqueeze::Maximise:
+        ClickAt(FindHit(&m_upper, HTMINBUTTON));
+        ASSERT_TRUE(m_upper.IsMaximized());
+        break;
+    case enSqueeze::DragEdge:
+    {
+        const CPoint ptEdge = FindHit(&m_upper, HTBOTTOM);
+        Drag(ptEdge, CPoint(ptEdge.x, ptEdge.y + 1000));
+        break;
+    }
+    case enSqueeze::ShortFrame:
+    {
+        CRect rcWindow;
+        m_pFrame->GetWindowRect(&rcWindow);
+        const int nFrame = rcWindow.Height() - ClientHeight();
+        m_pFrame->SetWindowPos(nullptr, 0, 0, 640, 70 + nFrame, SWP_NOMOVE | SWP_NOZORDER);
+        break;
+    }
+    }
+    m_harness.PumpPending();
+    KeepPicture(std::string("sizing-bar-gives-way-") + GetParam().pszName);
+    const CRect client = ClientRectOf(lower);
+    for (const CRect& part : PartsInSight(lower))
+    {
+        CRect rcCommon;
+        rcCommon.IntersectRect(&part, &client);
+        EXPECT_TRUE(rcCommon == part)
+            << "(" << part.left << ", " << part.top << ", " << part.right << ", " << part.bottom
+            << ") out of sight in the client area " << client.Width() << " x " << client.Height();
+    }
+    // The upper bar still shows its gripper's buttons.
+    EXPECT_NE(FindHit(&m_upper, HTMINBUTTON).x, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Squeezes, SizeControlBarSqueezeTest,
+                         testing::Values(SqueezeCase{"maximise", enSqueeze::Maximise, false},
+                                         SqueezeCase{"drag", enSqueeze::DragEdge, false},
+                                         SqueezeCase{"short", enSqueeze::ShortFrame, false},
+                                         SqueezeCase{"tabs-maximise", enSqueeze::Maximise, true},
+                                         SqueezeCase{"tabs-drag", enSqueeze::DragEdge, true}),
+                         [](const testing::TestParamInfo<SqueezeCase>& info)
+                         {
+                             std::string name = info.param.pszName;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 struct StoredWidth
 {

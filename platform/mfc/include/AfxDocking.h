@@ -12,7 +12,10 @@
 #include "AfxColl.h"
 #include "AfxFrame.h"
 
+#include <memory>
 #include <vector>
+
+class CDockOutline;
 
 class PLATFORMUI_API CDockBar : public CControlBar
 {
@@ -145,12 +148,13 @@ protected:
 
 // Drags a bar: follows the pointer with the outline the bar would take
 // (docked horizontally, vertically or floating) until the button goes up,
-// then docks or floats it there. Escape or a lost capture cancel.
+// then docks or floats it there. Escape or a lost capture cancel. The
+// outline shows on the screen over every window, wherever the pointer is.
 class PLATFORMUI_API CDockContext
 {
 public:
     explicit CDockContext(CControlBar* pBar);
-    virtual ~CDockContext() = default;
+    virtual ~CDockContext();
 
     // ptScreen: where the press was.
     virtual void StartDrag(CPoint ptScreen);
@@ -177,11 +181,12 @@ protected:
     // for floating.
     CDockBar* FindDockBar(CRect& rcDock) const;
     void EndDrag(bool bDrop);
-    // Takes away the outline shown and shows one at rect (none if empty).
+    // Shows the outline at rect instead of where it was (none if empty).
     void DrawOutline(const CRect& rect);
     void RememberDockedPlace();
 
     CPoint m_ptLast;
     CPoint m_ptOffset;
     CRect m_rectShown;
+    std::unique_ptr<CDockOutline> m_pOutline;
 };

@@ -1,6 +1,6 @@
 #include "AfxDockLayout.h"
 #include "AfxDocking.h"
-#include "AfxWinDC.h"
+#include "DockOutline.h"
 
 #include <algorithm>
 
@@ -44,6 +44,8 @@ UINT DockBarID(const CDockBar* pDockBar)
 } // namespace
 
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->m_pDockSite) {}
+
+CDockContext::~CDockContext() = default;
 
 void CDockContext::StartDrag(CPoint ptScreen)
 {
@@ -142,32 +144,16 @@ CDockBar* CDockContext::FindDockBar(CRect& rcDock) const
 
 void CDockContext::DrawOutline(const CRect& rect)
 {
-    // An inverted frame on the dock site's window: drawn twice it is gone.
-    CWindowDC dc(m_pDockSite);
-    CRect rcFrame;
-    m_pDockSite->GetWindowRect(&rcFrame);
-    CBrush* pOld = dc.SelectObject(CDC::GetHalftoneBrush());
-    for (const CRect* pRect : {static_cast<const CRect*>(&m_rectShown), &rect})
-    {
-        if (pRect->IsRectEmpty())
-            continue;
-        CRect rc(*pRect);
-        rc.OffsetRect(-rcFrame.left, -rcFrame.top);
-        dc.PatBlt(rc.left, rc.top, rc.Width(), kOutline, PATINVERT);
-        dc.PatBlt(rc.left, rc.bottom - kOutline, rc.Width(), kOutline, PATINVERT);
-        dc.PatBlt(rc.left, rc.top + kOutline, kOutline, rc.Height() - 2 * kOutline, PATINVERT);
-        dc.PatBlt(rc.right - kOutline, rc.top + kOutline, kOutline, rc.Height() - 2 * kOutline,
-                  PATINVERT);
-    }
-    dc.SelectObject(pOld);
+    if (m_pOutline == nullptr)
+        m_pOutline = std::make_unique<CDockOutline>();
+    m_pOutline->Show(rect, kOutline);
     m_rectShown = rect;
 }
 
 void CDockContext::EndDrag(bool bDrop)
 {
-    // Drawing the last outline again takes it away.
-    if (!m_rectShown.IsRectEmpty())
-        DrawOutline(CRect(0, 0, 0, 0));
+    m_pOutline.reset();
+    m_rectShown.SetRectEmpty();
     if (::GetCapture() == m_pBar->m_hWnd)
         ::ReleaseCapture();
     if (!bDrop || !m_bDragging)

@@ -6,6 +6,7 @@
 #include "WinWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -13,6 +14,51 @@ constexpr int kSeparatorHeight = 8;
 constexpr int kTextGap = 16;    // between a caption and its accelerator text
 constexpr int kBarPadding = 6;  // on each side of a bar caption
 constexpr int kTextPadding = 4; // above and below a popup caption
+
+// The height of a scrolling popup's arrow strips.
+int ScrollArrowHeight()
+{
+    return GetSystemMetrics(SM_CYMENUCHECK) + 3;
+}
+
+// The scroll that puts the top of the next item further down (or up) at
+// the view's top.
+int NextItemScroll(const MenuPlacement& placement, int nScroll, bool bDown)
+{
+    int nNext = bDown ? GetMaxScroll(placement) : 0;
+    const int nAt = nScroll + kMenuPopupBorder;
+    for (std::size_t nColumn = 0; nColumn < placement.columns.size(); ++nColumn)
+    {
+        const std::span<const RECT> column = placement.Column(nColumn);
+        // The first item of the column that starts below the view's top.
+        const auto below = std::partition_point(column.begin(), column.end(),
+                                                [&](const RECT& rc) { return rc.top <= nAt; });
+        if (bDown && below != column.end())
+            nNext = std::min<int>(nNext, below->top - kMenuPopupBorder);
+        // The last one that starts above it.
+        auto above = std::partition_point(column.begin(), column.end(),
+                                          [&](const RECT& rc) { return rc.top < nAt; });
+        if (!bDown && above != column.begin())
+            nNext = std::max<int>(nNext, (--above)->top - kMenuPopupBorder);
+    }
+    return nNext;
+}
+
+void DrawScrollArrows(HDC hdc, const MenuPlacement& placement)
+{
+    const int nBox = GetSystemMetrics(SM_CXMENUCHECK);
+    for (const bool bDown : {false, true})
+    {
+        const RECT rcStrip = GetScrollArrowRect(placement, bDown);
+        const int x = (rcStrip.left + rcStrip.right - nBox) / 2;
+        const int y = (rcStrip.top + rcStrip.bottom - nBox) / 2;
+        const RECT rcGlyph{x, y, x + nBox, y + nBox};
+        const bool bCanScroll =
+            bDown ? placement.nScroll < GetMaxScroll(placement) : placement.nScroll > 0;
+        GdiDrawFrameGlyph(hdc, &rcGlyph, DFC_SCROLL, bDown ? DFCS_SCROLLDOWN : DFCS_SCROLLUP,
+                          GetSysColor(bCanScroll ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    }
+}
 
 struct Caption
 {
@@ -255,6 +301,7 @@ MenuPlacement LayoutPopupMenu(MenuData& menu, HWND hOwner)
         int nWidth = CheckColumn() + nLabel + (nAccelerator > 0 ? kTextGap + nAccelerator : 0) +
                      nArrowColumn;
         nWidth = std::max(nWidth, nOwnerWidth);
+        placement.columns.push_back(nFirst);
         int nTop = kMenuPopupBorder;
         for (std::size_t i = nFirst; i < nEnd; ++i)
         {
@@ -268,6 +315,73 @@ MenuPlacement LayoutPopupMenu(MenuData& menu, HWND hOwner)
     placement.size = SIZE{std::max(nLeft, 2 * kMenuPopupBorder + 1) + kMenuPopupBorder,
                           nBottom + kMenuPopupBorder};
     return placement;
+}
+
+void FitPopupToHeight(MenuPlacement& placement, int nMaxHeight)
+{
+    placement.nFullHeight = placement.size.cy;
+    placement.nScroll = 0;
+    placement.nArrow = 0;
+    if (placement.size.cy <= nMaxHeight)
+        return;
+    placement.nArrow = ScrollArrowHeight();
+    // The frame, both arrows and a few pixels of an item at least.
+    const int nLeast = 2 * kMenuPopupBorder + 2 * placement.nArrow + kTextPadding;
+    placement.size.cy = std::max(nMaxHeight, nLeast);
+}
+
+RECT GetShownItemRect(const MenuPlacement& placement, std::size_t nIndex)
+{
+    RECT rect = placement.items[nIndex];
+    OffsetRect(&rect, 0, placement.nArrow - placement.nScroll);
+    return rect;
+}
+
+RECT GetItemView(const MenuPlacement& placement)
+{
+    return RECT{kMenuPopupBorder, kMenuPopupBorder + placement.nArrow,
+                placement.size.cx - kMenuPopupBorder,
+                placement.size.cy - kMenuPopupBorder - placement.nArrow};
+}
+
+RECT GetScrollArrowRect(const MenuPlacement& placement, bool bDown)
+{
+    if (!placement.Scrolls())
+        return RECT{0, 0, 0, 0};
+    const int nTop =
+        bDown ? placement.size.cy - kMenuPopupBorder - placement.nArrow : kMenuPopupBorder;
+    return RECT{kMenuPopupBorder, nTop, placement.size.cx - kMenuPopupBorder,
+                nTop + placement.nArrow};
+}
+
+int GetMaxScroll(const MenuPlacement& placement)
+{
+    if (!placement.Scrolls())
+        return 0;
+    return std::max(0, placement.nFullHeight - placement.size.cy + 2 * placement.nArrow);
+}
+
+int GetScrollByItems(const MenuPlacement& placement, int nItems)
+{
+    int nScroll = placement.nScroll;
+    for (int i = 0; i < std::abs(nItems); ++i)
+        nScroll = NextItemScroll(placement, nScroll, nItems > 0);
+    return nScroll;
+}
+
+int GetScrollShowing(const MenuPlacement& placement, std::size_t nIndex)
+{
+    const RECT rcView = GetItemView(placement);
+    const RECT& rcItem = placement.items[nIndex];
+    // The view's ends in the items' unscrolled coordinates.
+    const int nTop = kMenuPopupBorder + placement.nScroll;
+    const int nBottom = nTop + (rcView.bottom - rcView.top);
+    int nScroll = placement.nScroll;
+    if (rcItem.top < nTop)
+        nScroll = rcItem.top - kMenuPopupBorder;
+    else if (rcItem.bottom > nBottom)
+        nScroll = rcItem.bottom - kMenuPopupBorder - (rcView.bottom - rcView.top);
+    return std::clamp(nScroll, 0, GetMaxScroll(placement));
 }
 
 MenuPlacement LayoutMenuBar(MenuData& menu, HWND hOwner, int left, int top, int nWidth)
@@ -359,13 +473,39 @@ void DrawMenuItem(HDC hdc, const MenuData& menu, std::size_t nIndex, const RECT&
     SelectObject(hdc, hOldFont);
 }
 
+void DrawPopupItem(HDC hdc, const MenuData& menu, const MenuPlacement& placement,
+                   std::size_t nIndex, bool bSelected, HWND hOwner, UINT nAction)
+{
+    const RECT rcItem = GetShownItemRect(placement, nIndex);
+    const RECT rcView = GetItemView(placement);
+    RECT rcShown{};
+    if (!IntersectRect(&rcShown, &rcItem, &rcView))
+        return;
+    const int nSaved = SaveDC(hdc);
+    IntersectClipRect(hdc, rcView.left, rcView.top, rcView.right, rcView.bottom);
+    DrawMenuItem(hdc, menu, nIndex, rcItem, bSelected, false, hOwner, nAction);
+    RestoreDC(hdc, nSaved);
+}
+
 void DrawPopupMenu(HDC hdc, const MenuData& menu, const MenuPlacement& placement, int nSelected,
                    HWND hOwner)
 {
     RECT rect{0, 0, placement.size.cx, placement.size.cy};
     FillRect(hdc, &rect, GetMenuBackground(menu));
     DrawEdge(hdc, &rect, EDGE_RAISED, BF_RECT);
-    for (std::size_t i = 0; i < menu.items.size() && i < placement.items.size(); ++i)
-        DrawMenuItem(hdc, menu, i, placement.items[i], static_cast<int>(i) == nSelected, false,
-                     hOwner, ODA_DRAWENTIRE);
+    // Only the items in sight are drawn.
+    const RECT rcView = GetItemView(placement);
+    const int nSaved = SaveDC(hdc);
+    IntersectClipRect(hdc, rcView.left, rcView.top, rcView.right, rcView.bottom);
+    ForEachItemShownAcross(placement, rcView.top, rcView.bottom,
+                           [&](std::size_t i)
+                           {
+                               if (i < menu.items.size())
+                                   DrawMenuItem(hdc, menu, i, GetShownItemRect(placement, i),
+                                                static_cast<int>(i) == nSelected, false, hOwner,
+                                                ODA_DRAWENTIRE);
+                           });
+    RestoreDC(hdc, nSaved);
+    if (placement.Scrolls())
+        DrawScrollArrows(hdc, placement);
 }

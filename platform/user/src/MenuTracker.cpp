@@ -19,6 +19,10 @@ namespace
 constexpr UINT_PTR kHoverTimer = 0xFFE0;
 constexpr UINT kHoverDelayMs = 400;
 constexpr UINT kMenuSelectClosed = 0xFFFF;
+// While the pointer rests on a scroll arrow the items move one at each
+// tick.
+constexpr UINT_PTR kScrollTimer = 0xFFE1;
+constexpr UINT kScrollDelayMs = 60;
 
 struct MenuLevel
 {
@@ -34,6 +38,7 @@ struct MenuHit
 {
     int nLevel = -1;
     int nItem = -1;
+    int nArrow = 0; // a scroll arrow of the popup: -1 the top one, 1 the bottom one
 };
 
 bool IsChoosable(const MenuItem& item)
@@ -49,11 +54,32 @@ RECT ToScreen(const RECT& rect, POINT origin)
     return result;
 }
 
+RECT WorkArea()
+{
+    RECT rcWork{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    return rcWork;
+}
+
 POINT FitOnScreen(POINT pt, SIZE size)
 {
-    pt.x = std::clamp<LONG>(pt.x, 0, std::max<LONG>(GetSystemMetrics(SM_CXSCREEN) - size.cx, 0));
-    pt.y = std::clamp<LONG>(pt.y, 0, std::max<LONG>(GetSystemMetrics(SM_CYSCREEN) - size.cy, 0));
+    const RECT rcWork = WorkArea();
+    pt.x = std::clamp<LONG>(pt.x, rcWork.left, std::max<LONG>(rcWork.right - size.cx, rcWork.left));
+    pt.y = std::clamp<LONG>(pt.y, rcWork.top, std::max<LONG>(rcWork.bottom - size.cy, rcWork.top));
     return pt;
+}
+
+// A popup's items where they go, the popup no taller than the work area
+// (nor than the menu's own limit): beyond that its items scroll.
+MenuPlacement PlacePopup(MenuData& menu, HWND hOwner)
+{
+    MenuPlacement placement = LayoutPopupMenu(menu, hOwner);
+    const RECT rcWork = WorkArea();
+    int nMaxHeight = rcWork.bottom - rcWork.top;
+    if (menu.cyMax > 0)
+        nMaxHeight = std::min(nMaxHeight, static_cast<int>(menu.cyMax));
+    FitPopupToHeight(placement, nMaxHeight);
+    return placement;
 }
 
 class MenuTracker
@@ -83,7 +109,7 @@ public:
         {
             if (level.bBar || level.hMenu != hMenu || uItem >= level.placement.items.size())
                 continue;
-            rcItem = level.placement.items[uItem];
+            rcItem = GetShownItemRect(level.placement, uItem);
             OffsetRect(&rcItem, level.ptOrigin.x, level.ptOrigin.y);
             return true;
         }
@@ -99,7 +125,17 @@ private:
     bool OpenPopup(HMENU hMenu, UINT nIndexInParent, POINT pt, const RECT* prcParentItem);
     bool OpenSelectedSubmenu(int nLevel, bool bSelectFirst);
     void CloseAbove(int nLevel);
-    void Select(int nLevel, int nItem);
+    // bShow: a selection made by the keyboard, which scrolls the item into
+    // sight.
+    void Select(int nLevel, int nItem, bool bShow = false);
+    // Scrolls a popup's items; its open submenus close.
+    void ScrollTo(int nLevel, int nScroll);
+    void ScrollBy(int nLevel, int nItems);
+    // Starts or stops the scrolling of a popup while the pointer rests on
+    // one of its arrows.
+    void TrackScrollArrow(const MenuHit& hit);
+    void OnScrollTimer();
+    void OnWheel(const MSG& msg);
     void RedrawItem(int nLevel, int nItem, bool bSelected);
     void Choose(int nLevel, int nItem);
     int NextSelectable(int nLevel, int nFrom, int nStep) const;
@@ -120,6 +156,8 @@ private:
     HWND m_hCapture = nullptr;
     bool m_bDone = false;
     UINT m_nChosen = 0;
+    // The popup and the arrow the pointer rests on (nArrow 0: none).
+    MenuHit m_scrollArrow;
 };
 
 MenuTracker* gTracker = nullptr;
@@ -134,23 +172,24 @@ bool MenuTracker::OpenPopup(HMENU hMenu, UINT nIndexInParent, POINT pt, const RE
         return false;
     MenuLevel level;
     level.hMenu = hMenu;
-    level.placement = LayoutPopupMenu(*menu, m_hOwner);
+    level.placement = PlacePopup(*menu, m_hOwner);
     const SIZE size = level.placement.size;
     if (prcParentItem != nullptr)
     {
         // Beside the parent item, overlapping the parent's frame, or on its
         // left when the screen ends.
         pt = POINT{prcParentItem->right - kMenuPopupBorder, prcParentItem->top - kMenuPopupBorder};
-        if (pt.x + size.cx > GetSystemMetrics(SM_CXSCREEN))
+        if (pt.x + size.cx > WorkArea().right)
             pt.x = prcParentItem->left - size.cx + kMenuPopupBorder;
     }
     else
     {
-        // Where the screen ends, the popup opens upwards or leftwards from
-        // the point instead.
-        if (pt.y + size.cy > GetSystemMetrics(SM_CYSCREEN) && pt.y - size.cy >= 0)
+        // Where the work area ends, the popup opens upwards or leftwards
+        // from the point instead.
+        const RECT rcWork = WorkArea();
+        if (pt.y + size.cy > rcWork.bottom && pt.y - size.cy >= rcWork.top)
             pt.y -= size.cy;
-        if (pt.x + size.cx > GetSystemMetrics(SM_CXSCREEN) && pt.x - size.cx >= 0)
+        if (pt.x + size.cx > rcWork.right && pt.x - size.cx >= rcWork.left)
             pt.x -= size.cx;
     }
     level.ptOrigin = FitOnScreen(pt, size);
@@ -179,7 +218,7 @@ bool MenuTracker::StartPopup(HMENU hMenu, POINT pt)
     m_bNotify = false;
     if ((menu = MenuTable::Get().Find(hMenu)) != nullptr && !menu->items.empty())
     {
-        const SIZE size = LayoutPopupMenu(*menu, m_hOwner).size;
+        const SIZE size = PlacePopup(*menu, m_hOwner).size;
         if (m_uFlags & TPM_CENTERALIGN)
             pt.x -= size.cx / 2;
         else if (m_uFlags & TPM_RIGHTALIGN)
@@ -258,6 +297,9 @@ void MenuTracker::CloseAbove(int nLevel)
         const HWND hPopup = m_levels.back().hWnd;
         m_levels.pop_back();
         TimerTable::Get().Kill(hPopup, kHoverTimer, true);
+        TimerTable::Get().Kill(hPopup, kScrollTimer, true);
+        if (m_scrollArrow.nLevel > TopLevel())
+            m_scrollArrow = MenuHit{};
         DestroyWindow(hPopup);
     }
 }
@@ -287,12 +329,16 @@ void MenuTracker::RedrawItem(int nLevel, int nItem, bool bSelected)
     HDC hdc = level.bBar ? GetWindowDC(level.hWnd) : GetDC(level.hWnd);
     if (hdc == nullptr)
         return;
-    DrawMenuItem(hdc, *menu, static_cast<std::size_t>(nItem), level.placement.items[nItem],
-                 bSelected, level.bBar, m_hOwner, ODA_SELECT);
+    if (level.bBar)
+        DrawMenuItem(hdc, *menu, static_cast<std::size_t>(nItem), level.placement.items[nItem],
+                     bSelected, true, m_hOwner, ODA_SELECT);
+    else
+        DrawPopupItem(hdc, *menu, level.placement, static_cast<std::size_t>(nItem), bSelected,
+                      m_hOwner, ODA_SELECT);
     ReleaseDC(level.hWnd, hdc);
 }
 
-void MenuTracker::Select(int nLevel, int nItem)
+void MenuTracker::Select(int nLevel, int nItem, bool bShow)
 {
     if (nLevel > TopLevel())
         return;
@@ -306,8 +352,69 @@ void MenuTracker::Select(int nLevel, int nItem)
     NotifyMenuSelect(nLevel, nItem);
     if (nLevel > TopLevel())
         return;
+    if (bShow && nItem >= 0 && !level.bBar &&
+        static_cast<std::size_t>(nItem) < level.placement.items.size())
+    {
+        const int nScroll = GetScrollShowing(level.placement, static_cast<std::size_t>(nItem));
+        if (nScroll != level.placement.nScroll)
+        {
+            ScrollTo(nLevel, nScroll);
+            return;
+        }
+    }
     RedrawItem(nLevel, nOld, false);
     RedrawItem(nLevel, nItem, true);
+}
+
+void MenuTracker::ScrollTo(int nLevel, int nScroll)
+{
+    MenuLevel& level = m_levels[nLevel];
+    nScroll = std::clamp(nScroll, 0, GetMaxScroll(level.placement));
+    if (level.bBar || nScroll == level.placement.nScroll)
+        return;
+    CloseAbove(nLevel);
+    level.placement.nScroll = nScroll;
+    InvalidateRect(level.hWnd, nullptr, FALSE);
+    UpdateWindow(level.hWnd);
+}
+
+void MenuTracker::ScrollBy(int nLevel, int nItems)
+{
+    ScrollTo(nLevel, GetScrollByItems(m_levels[nLevel].placement, nItems));
+}
+
+void MenuTracker::TrackScrollArrow(const MenuHit& hit)
+{
+    if (hit.nArrow == m_scrollArrow.nArrow && hit.nLevel == m_scrollArrow.nLevel)
+        return;
+    if (m_scrollArrow.nArrow != 0 && m_scrollArrow.nLevel <= TopLevel())
+        TimerTable::Get().Kill(m_levels[m_scrollArrow.nLevel].hWnd, kScrollTimer, true);
+    m_scrollArrow = hit.nArrow != 0 ? hit : MenuHit{};
+    if (m_scrollArrow.nArrow != 0)
+        TimerTable::Get().Set(m_levels[hit.nLevel].hWnd, kScrollTimer, kScrollDelayMs, nullptr,
+                              true);
+}
+
+void MenuTracker::OnScrollTimer()
+{
+    if (m_scrollArrow.nArrow == 0 || m_scrollArrow.nLevel > TopLevel())
+        return;
+    ScrollBy(m_scrollArrow.nLevel, m_scrollArrow.nArrow);
+}
+
+void MenuTracker::OnWheel(const MSG& msg)
+{
+    // The popup under the pointer, else the deepest one that scrolls.
+    const MenuHit hit = HitTest(msg.pt);
+    int nLevel = hit.nLevel >= 0 && m_levels[hit.nLevel].placement.Scrolls() ? hit.nLevel : -1;
+    for (int i = TopLevel(); i >= 0 && nLevel < 0; --i)
+        nLevel = m_levels[i].placement.Scrolls() ? i : -1;
+    if (nLevel < 0)
+        return;
+    UINT nLines = 3;
+    SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &nLines, 0);
+    const int nNotches = -GET_WHEEL_DELTA_WPARAM(msg.wParam) / WHEEL_DELTA;
+    ScrollBy(nLevel, nNotches * static_cast<int>(std::max(nLines, 1u)));
 }
 
 bool MenuTracker::OpenSelectedSubmenu(int nLevel, bool bSelectFirst)
@@ -320,13 +427,16 @@ bool MenuTracker::OpenSelectedSubmenu(int nLevel, bool bSelectFirst)
     if (item.hSubMenu == nullptr || item.IsGrayed())
         return false;
     const MenuLevel& level = m_levels[nLevel];
-    const RECT rcItem = ToScreen(level.placement.items[nItem], level.ptOrigin);
+    const RECT rcItem =
+        ToScreen(level.bBar ? level.placement.items[nItem]
+                            : GetShownItemRect(level.placement, static_cast<std::size_t>(nItem)),
+                 level.ptOrigin);
     const bool bOpened = level.bBar
                              ? OpenPopup(item.hSubMenu, static_cast<UINT>(nItem),
                                          POINT{rcItem.left, rcItem.bottom}, nullptr)
                              : OpenPopup(item.hSubMenu, static_cast<UINT>(nItem), POINT{}, &rcItem);
     if (bOpened && bSelectFirst)
-        Select(TopLevel(), NextSelectable(TopLevel(), -1, 1));
+        Select(TopLevel(), NextSelectable(TopLevel(), -1, 1), true);
     return bOpened;
 }
 
@@ -385,25 +495,52 @@ MenuHit MenuTracker::HitTest(POINT ptScreen) const
         if (!PtInRect(&rcArea, ptScreen))
             continue;
         const auto& items = level.placement.items;
-        for (std::size_t n = 0; n < items.size(); ++n)
+        if (level.bBar)
         {
-            const RECT rcItem = ToScreen(items[n], level.ptOrigin);
-            if (PtInRect(&rcItem, ptScreen))
-                return MenuHit{i, static_cast<int>(n)};
+            for (std::size_t n = 0; n < items.size(); ++n)
+            {
+                const RECT rcItem = ToScreen(items[n], level.ptOrigin);
+                if (PtInRect(&rcItem, ptScreen))
+                    return MenuHit{i, static_cast<int>(n)};
+            }
+            return MenuHit{i, -1};
         }
-        return MenuHit{i, -1};
+        const POINT ptClient{ptScreen.x - level.ptOrigin.x, ptScreen.y - level.ptOrigin.y};
+        for (const bool bDown : {false, true})
+        {
+            const RECT rcArrow = GetScrollArrowRect(level.placement, bDown);
+            if (PtInRect(&rcArrow, ptClient))
+                return MenuHit{i, -1, bDown ? 1 : -1};
+        }
+        const RECT rcView = GetItemView(level.placement);
+        MenuHit hit{i, -1};
+        if (PtInRect(&rcView, ptClient))
+            ForEachItemShownAcross(level.placement, ptClient.y, ptClient.y + 1,
+                                   [&](std::size_t n)
+                                   {
+                                       const RECT rcItem = GetShownItemRect(level.placement, n);
+                                       if (PtInRect(&rcItem, ptClient))
+                                           hit.nItem = static_cast<int>(n);
+                                   });
+        return hit;
     }
     return MenuHit{};
 }
 
 void MenuTracker::OnMouse(const MSG& msg)
 {
+    if (msg.message == WM_MOUSEWHEEL)
+    {
+        OnWheel(msg);
+        return;
+    }
     const MenuHit hit = HitTest(msg.pt);
     const bool bRightButtonChooses = (m_uFlags & TPM_RIGHTBUTTON) != 0;
     switch (msg.message)
     {
     case WM_MOUSEMOVE:
     {
+        TrackScrollArrow(hit);
         if (hit.nLevel < 0)
         {
             // Off every menu: the deepest popup drops a selection that
@@ -440,6 +577,11 @@ void MenuTracker::OnMouse(const MSG& msg)
         if (hit.nLevel < 0)
         {
             m_bDone = true;
+            return;
+        }
+        if (hit.nArrow != 0)
+        {
+            ScrollBy(hit.nLevel, hit.nArrow);
             return;
         }
         if (hit.nItem < 0)
@@ -503,7 +645,7 @@ void MenuTracker::OnKeyDown(const MSG& msg)
         if (top.bBar)
             OpenSelectedSubmenu(0, true);
         else
-            Select(nTop, NextSelectable(nTop, top.nSelected, msg.wParam == VK_DOWN ? 1 : -1));
+            Select(nTop, NextSelectable(nTop, top.nSelected, msg.wParam == VK_DOWN ? 1 : -1), true);
         return;
     case VK_RIGHT:
         if (top.bBar)
@@ -555,7 +697,7 @@ void MenuTracker::OnChar(char ch)
     }
     if (matches.size() == 1)
     {
-        Select(nTop, matches[0]);
+        Select(nTop, matches[0], true);
         Choose(nTop, matches[0]);
         return;
     }
@@ -563,7 +705,7 @@ void MenuTracker::OnChar(char ch)
     {
         const int nCurrent = m_levels[nTop].nSelected;
         const auto next = std::upper_bound(matches.begin(), matches.end(), nCurrent);
-        Select(nTop, next != matches.end() ? *next : matches[0]);
+        Select(nTop, next != matches.end() ? *next : matches[0], true);
         return;
     }
     LRESULT answer = 0;
@@ -581,13 +723,13 @@ void MenuTracker::OnChar(char ch)
     case MNC_EXECUTE:
         if (nItem < nCount)
         {
-            Select(nTop, nItem);
+            Select(nTop, nItem, true);
             Choose(nTop, nItem);
         }
         return;
     case MNC_SELECT:
         if (nItem < nCount)
-            Select(nTop, nItem);
+            Select(nTop, nItem, true);
         return;
     case MNC_CLOSE:
         m_bDone = true;
@@ -628,6 +770,8 @@ void MenuTracker::Run()
             continue;
         else if (msg.message == WM_SYSTIMER && msg.wParam == kHoverTimer)
             OnHoverTimer(msg.hwnd);
+        else if (msg.message == WM_SYSTIMER && msg.wParam == kScrollTimer)
+            OnScrollTimer();
         else
             DispatchMessageA(&msg);
     }

@@ -1,17 +1,24 @@
 // Menus and drop-down lists on a real X server: each opens as an
 // override-redirect window that grabs the pointer while it is up, shows the
-// pixels the layer painted, and takes the click that chooses an item.
+// pixels the layer painted, and takes the click that chooses an item; a
+// menu taller than the screen stays on it and scrolls to the item a key
+// reaches.
 #include "UiHarness.h"
 #include "WinControls.h"
 #include "WinInput.h"
 #include "WinMenu.h"
 #include "WinMessageQueue.h"
+#include "WinSysMetrics.h"
 #include "WinWindow.h"
 #include "X11TestSupport.h"
 
+#include <X11/keysym.h>
+
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -92,6 +99,62 @@ TEST_F(X11PopupTest, TrackedMenuGrabsThePointerShowsItsItemsAndTakesTheClick)
     Settle();
     EXPECT_FALSE(IsWindow(hPopup));
     EXPECT_FALSE(IsPointerGrabbed());
+    DestroyMenu(hMenu);
+}
+
+TEST_F(X11PopupTest, AMenuTallerThanTheScreenStaysOnItAndScrollsToTheItemAKeyReaches)
+{
+    const HWND hOwner =
+        CreateLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{50, 60, 450, 360});
+    const HMENU hMenu = CreatePopupMenu();
+    constexpr UINT kCount = 1000;
+    for (UINT i = 0; i < kCount; ++i)
+        AppendMenuA(hMenu, MF_STRING, 1000 + i, ("Series " + std::to_string(i + 1)).c_str());
+    Settle();
+
+    HWND hPopup = nullptr;
+    RECT rcPopup{};
+    RECT rcLast{};
+    WindowPicture painted;
+    WindowPicture shown;
+    // Up from no item wraps to the last one; the key comes through the X
+    // server, so the step looks again until the menu has scrolled to it.
+    int nLooks = 0;
+    std::function<void()> lookAtTheLast = [&]
+    {
+        GetMenuItemRect(hOwner, hMenu, kCount - 1, &rcLast);
+        if (rcLast.bottom > rcPopup.bottom && ++nLooks < 250)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            RunSoon(hOwner, lookAtTheLast);
+            return;
+        }
+        painted = PaintedPicture(hPopup);
+        shown = ShownPicture(hPopup, "x11-popup-menu-scrolled.bmp");
+        PressKey(XK_Return, true);
+        PressKey(XK_Return, false);
+    };
+    RunSoon(hOwner,
+            [&]
+            {
+                hPopup = GetCapture();
+                GetWindowRect(hPopup, &rcPopup);
+                PressKey(XK_Up, true);
+                PressKey(XK_Up, false);
+                RunSoon(hOwner, lookAtTheLast);
+            });
+    const UINT nChosen = static_cast<UINT>(TrackPopupMenu(
+        hMenu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, 200, 150, 0, hOwner, nullptr));
+
+    EXPECT_EQ(nChosen, 1000 + kCount - 1);
+    EXPECT_EQ(rcPopup.top, 0);
+    EXPECT_EQ(rcPopup.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GT(rcLast.top, rcPopup.top);
+    EXPECT_LT(rcLast.bottom, rcPopup.bottom) << "the last item in sight";
+    EXPECT_EQ(shown.nHeight, rcPopup.bottom - rcPopup.top);
+    EXPECT_EQ(shown.pixels, painted.pixels);
+    Settle();
+    EXPECT_FALSE(IsWindow(hPopup));
     DestroyMenu(hMenu);
 }
 

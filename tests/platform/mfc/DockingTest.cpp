@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -378,6 +380,89 @@ TEST_F(DockingTest, DraggingABarDocksItWhereItIsLetGoOrFloatsIt)
                             MAKELPARAM(rcMini.left + 20, rcMini.top + 5));
     EXPECT_FALSE(pBar->IsFloating());
     EXPECT_EQ(pBar->GetParent()->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+}
+
+// What the screen shows within a rectangle (screen coordinates), row by
+// row, as 0x00RRGGBB.
+std::vector<std::uint32_t> ScreenPixels(const CRect& rect)
+{
+    HDC hdcScreen = ::GetDC(nullptr);
+    HDC hdc = ::CreateCompatibleDC(hdcScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hdcScreen, rect.Width(), rect.Height());
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    ::BitBlt(hdc, 0, 0, rect.Width(), rect.Height(), hdcScreen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(hdc, hOld);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = rect.Width();
+    info.bmiHeader.biHeight = -rect.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(std::size_t(rect.Width() * rect.Height()));
+    ::GetDIBits(hdc, hBitmap, 0, UINT(rect.Height()), pixels.data(), &info, DIB_RGB_COLORS);
+    for (std::uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hdcScreen);
+    return pixels;
+}
+
+TEST_F(DockingTest, AFloatDragBeyondTheFrameShowsItsOutlineWhereTheBarWillFloat)
+{
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CBlockBar* pBar = MakeBar(ID_BLOCK_A, RGB(200, 0, 0));
+    m_pFrame->DockControlBar(pBar, AFX_IDW_DOCKBAR_TOP);
+    CRect rcFrame;
+    m_pFrame->GetWindowRect(&rcFrame);
+    const CPoint ptPress = CUiHarness::ScreenPoint(pBar->m_hWnd, 10, 10);
+    const CPoint ptBeyond(rcFrame.right + 200, rcFrame.top + 150);
+    // The screen right of the frame, taken while the button is still down.
+    const CRect rcShot(rcFrame.right, rcFrame.top, rcFrame.right + 400, rcFrame.bottom);
+    std::vector<std::uint32_t> shot;
+    m_harness.Script()
+        .MouseMove(CPoint(ptPress.x + 40, ptPress.y + 40))
+        .MouseMove(ptBeyond)
+        .Do([&] { shot = ScreenPixels(rcShot); })
+        .MouseUp(enMouseButton::Left, ptBeyond);
+    m_harness.MouseDown(enMouseButton::Left, ptPress);
+    m_harness.PumpPending();
+    ASSERT_TRUE(m_harness.Script().IsDone());
+    ASSERT_TRUE(pBar->IsFloating());
+    ASSERT_EQ(shot.size(), std::size_t(rcShot.Width() * rcShot.Height()));
+
+    // The outline ran around the mini frame the bar floats in now: a
+    // halftone ring three pixels wide, the screen inside and around it
+    // untouched.
+    CRect rcMini;
+    pBar->GetParent()->GetParent()->GetWindowRect(&rcMini);
+    ASSERT_TRUE(rcMini.PtInRect(ptBeyond));
+    rcMini.OffsetRect(-rcShot.left, -rcShot.top);
+    ASSERT_TRUE(CRect(0, 0, rcShot.Width(), rcShot.Height()).PtInRect(rcMini.TopLeft()));
+    CRect rcInside = rcMini;
+    rcInside.DeflateRect(3, 3);
+    int nRing = 0;
+    int nRingBlack = 0;
+    int nElsewhereBlack = 0;
+    for (int y = 0; y < rcShot.Height(); ++y)
+        for (int x = 0; x < rcShot.Width(); ++x)
+        {
+            const bool bBlack = shot[std::size_t(y * rcShot.Width() + x)] == 0;
+            const CPoint pt(x, y);
+            if (rcMini.PtInRect(pt) && !rcInside.PtInRect(pt))
+            {
+                ++nRing;
+                nRingBlack += bBlack ? 1 : 0;
+            }
+            else
+            {
+                nElsewhereBlack += bBlack ? 1 : 0;
+            }
+        }
+    EXPECT_GE(nRingBlack, nRing / 3) << "the outline where the bar floats";
+    EXPECT_LE(nRingBlack, nRing * 2 / 3) << "halftone, not solid";
+    EXPECT_EQ(nElsewhereBlack, 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(DockingTest, EscapeLeavesTheBarWhereItWas)

@@ -1,12 +1,14 @@
 // Menus: items and their states, menus from resources, the popup tracking
-// loop (owner draw, keyboard, mouse, command delivery), menu bars and
-// accelerators.
+// loop (owner draw, keyboard, mouse, command delivery), popups taller than
+// the work area or their own limit scrolling, menu bars and accelerators.
 #include "UserTestSupport.h"
 
 #include "ResourceRegistry.h"
 #include "WinModule.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -413,6 +415,139 @@ TEST_F(MenuOwnerTest, PopupAtTheCornerOfASmallerDisplayStaysOnIt)
     EXPECT_LE(rcPopup.bottom, 1024);
     EXPECT_EQ(rcPopup.bottom, 1010) << "opened upwards from the point";
     EXPECT_EQ(rcPopup.right, 1250) << "and leftwards";
+}
+
+// Whether an item's rectangle lies in sight in the popup: inside its frame
+// and clear of the scroll arrows' strips.
+bool IsInSight(const RECT& rcItem, const RECT& rcPopup)
+{
+    constexpr int kFrame = 3;
+    constexpr int kLeastArrow = 12;
+    return rcItem.top >= rcPopup.top + kFrame + kLeastArrow &&
+           rcItem.bottom <= rcPopup.bottom - kFrame - kLeastArrow && rcItem.left >= rcPopup.left &&
+           rcItem.right <= rcPopup.right;
+}
+
+// A thousand owner-drawn entries of 20 pixels: the popup is as tall as the
+// work area, draws only the entries in sight, and the keys reach the last
+// entry (up from none wraps to it) by scrolling it into sight and come
+// back to the first.
+TEST_F(MenuOwnerTest, AMenuTallerThanTheWorkAreaScrollsToItsLastEntry)
+{
+    constexpr UINT kCount = 1000;
+    const HMENU hMenu = CreatePopupMenu();
+    for (UINT nId = 1; nId <= kCount; ++nId)
+        AppendMenuA(hMenu, MF_OWNERDRAW, nId,
+                    reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(0x1000 + nId)));
+    RECT rcPopup{};
+    RECT rcLastAtFirst{};
+    RECT rcLast{};
+    RECT rcFirstThen{};
+    RECT rcFirstBack{};
+    long nDrawn = 0;
+    const auto item = [&](UINT nItem)
+    {
+        RECT rcItem{};
+        GetMenuItemRect(m_hOwner, hMenu, nItem, &rcItem);
+        return rcItem;
+    };
+    m_harness.Script()
+        .Do(
+            [&]
+            {
+                GetWindowRect(FindPopup(), &rcPopup);
+                nDrawn = std::count_if(m_events.begin(), m_events.end(),
+                                       [](const std::string& e)
+                                       { return e.find(" entire") != std::string::npos; });
+                rcLastAtFirst = item(kCount - 1);
+            })
+        .KeyPress(VK_UP)
+        .Do(
+            [&]
+            {
+                rcLast = item(kCount - 1);
+                rcFirstThen = item(0);
+            })
+        .KeyPress(VK_DOWN)
+        .Do([&] { rcFirstBack = item(0); })
+        .KeyPress(VK_UP)
+        .KeyPress(VK_RETURN);
+    EXPECT_EQ(UINT(TrackPopupMenu(hMenu, TPM_RETURNCMD, 200, 200, 0, m_hOwner, nullptr)), kCount);
+    RECT rcWork{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    EXPECT_EQ(rcPopup.top, rcWork.top);
+    EXPECT_EQ(rcPopup.bottom, rcWork.bottom);
+    EXPECT_GT(nDrawn, 0);
+    EXPECT_LT(nDrawn, 60) << "only the entries in sight are drawn";
+    EXPECT_GT(rcLastAtFirst.top, rcPopup.bottom) << "the last entry starts out of sight";
+    EXPECT_TRUE(IsInSight(rcLast, rcPopup)) << rcLast.top << ".." << rcLast.bottom;
+    EXPECT_EQ(rcLast.bottom - rcLast.top, 20);
+    EXPECT_LT(rcFirstThen.bottom, rcPopup.top) << "scrolled out above";
+    EXPECT_TRUE(IsInSight(rcFirstBack, rcPopup)) << "down from the last wraps to the first";
+    DestroyMenu(hMenu);
+}
+
+// A menu kept to 150 pixels by its maximum height: a notch of the wheel
+// scrolls three entries, a press on the lower arrow one, the pointer
+// resting on the upper arrow scrolls back while it rests there, and the
+// wheel stops at the first entry.
+TEST_F(MenuOwnerTest, TheWheelAndTheArrowsScrollAMenuKeptShortByItsMaximumHeight)
+{
+    const HMENU hMenu = CreatePopupMenu();
+    for (int i = 0; i < 30; ++i)
+        AppendMenuA(hMenu, MF_STRING, UINT(100 + i), ("Entry " + std::to_string(i)).c_str());
+    MENUINFO info{sizeof(MENUINFO), MIM_MAXHEIGHT, 0, 150, nullptr, 0, 0};
+    ASSERT_TRUE(SetMenuInfo(hMenu, &info));
+    RECT rcPopup{};
+    int nItemHeight = 0;
+    std::vector<LONG> tops;
+    const auto recordTop = [&]
+    {
+        RECT rcItem{};
+        GetMenuItemRect(m_hOwner, hMenu, 0, &rcItem);
+        tops.push_back(rcItem.top);
+    };
+    const auto centre = [&] { return POINT{(rcPopup.left + rcPopup.right) / 2, rcPopup.top + 60}; };
+    m_harness.Script()
+        .Do(
+            [&]
+            {
+                GetWindowRect(FindPopup(), &rcPopup);
+                RECT rcSecond{};
+                GetMenuItemRect(m_hOwner, hMenu, 1, &rcSecond);
+                recordTop();
+                nItemHeight = rcSecond.top - tops[0];
+                UserQueueMouseWheel(-WHEEL_DELTA, centre());
+            })
+        .Do(recordTop)
+        .Do(
+            [&]
+            {
+                const POINT ptDown{centre().x, rcPopup.bottom - 6};
+                UserQueueMouseMove(ptDown);
+                UserQueueMouseButton(enMouseButton::Left, true, ptDown);
+                UserQueueMouseButton(enMouseButton::Left, false, ptDown);
+            })
+        .Do(recordTop)
+        .Do(
+            [&] {
+                UserQueueMouseMove(POINT{centre().x, rcPopup.top + 6});
+            })
+        .Wait(200)
+        .Do(recordTop)
+        .Do([&] { UserQueueMouseWheel(5 * WHEEL_DELTA, centre()); })
+        .Do(recordTop)
+        .KeyPress(VK_ESCAPE);
+    EXPECT_EQ(TrackPopupMenu(hMenu, TPM_RETURNCMD, 200, 200, 0, m_hOwner, nullptr), 0);
+    UserResetInput();
+    DestroyMenu(hMenu);
+    EXPECT_EQ(rcPopup.bottom - rcPopup.top, 150);
+    ASSERT_EQ(tops.size(), 5u);
+    ASSERT_GT(nItemHeight, 0);
+    EXPECT_EQ(tops[0] - tops[1], 3 * nItemHeight) << "three entries a notch";
+    EXPECT_EQ(tops[1] - tops[2], nItemHeight) << "one entry a press on the arrow";
+    EXPECT_GT(tops[3], tops[2]) << "resting on the upper arrow";
+    EXPECT_EQ(tops[4], tops[0]) << "no further than the first entry";
 }
 
 TEST_F(MenuOwnerTest, BackgroundBrushPaintsThePopupAndHoverOpensASubmenu)

@@ -198,6 +198,27 @@ protected:
         return shown;
     }
 
+    // Series of one image each, held in memory, added to the view's layout.
+    void AddSeriesInMemory(int count)
+    {
+        DICOMImage slice;
+        ASSERT_NE(slice.ReadFile(CorpusPath("pydicom/test_files/CT_small.dcm").c_str()), 0);
+        for (int s = 0; s < count; ++s)
+        {
+            // A copy of the elements, held in memory.
+            auto* image = new DICOMImage(static_cast<const DICOMVRSet&>(slice));
+            image->Add(0x0020, 0x000E,
+                       UID(("1.2.826.0.1.3680043.2.1125.9.5." + std::to_string(s)).c_str()));
+            image->Add(0x0008, 0x0018,
+                       UID(("1.2.826.0.1.3680043.2.1125.9.6." + std::to_string(s)).c_str()));
+            auto* show = new ImageShow;
+            show->AttachCorvane(Corvane(image), 0);
+            ImageLayout& layout = m_pView->GetImageLayout();
+            layout.OpenShowAtLayout(show, layout.GetNbOfSeries());
+        }
+        ASSERT_EQ(m_pView->GetImageLayout().GetNbOfSeries(), count);
+    }
+
     // The popup the view shows for the command; Esc closes it.
     std::string PopupFor(UINT command)
     {
@@ -283,23 +304,7 @@ TEST_F(ImageViewMenuTest, NineSeriesGoIntoASubmenuAndEightOfTwoStudiesDoNot)
 // range: no entry carries the identifier of another command.
 TEST_F(ImageViewMenuTest, TheSeriesEntriesEndWithTheirCommandRange)
 {
-    DICOMImage slice;
-    ASSERT_NE(slice.ReadFile(CorpusPath("pydicom/test_files/CT_small.dcm").c_str()), 0);
-    constexpr int Series = 1003;
-    for (int s = 0; s < Series; ++s)
-    {
-        // A copy of the elements, held in memory.
-        auto* image = new DICOMImage(static_cast<const DICOMVRSet&>(slice));
-        image->Add(0x0020, 0x000E,
-                   UID(("1.2.826.0.1.3680043.2.1125.9.5." + std::to_string(s)).c_str()));
-        image->Add(0x0008, 0x0018,
-                   UID(("1.2.826.0.1.3680043.2.1125.9.6." + std::to_string(s)).c_str()));
-        auto* show = new ImageShow;
-        show->AttachCorvane(Corvane(image), 0);
-        ImageLayout& layout = m_pView->GetImageLayout();
-        layout.OpenShowAtLayout(show, layout.GetNbOfSeries());
-    }
-    ASSERT_EQ(m_pView->GetImageLayout().GetNbOfSeries(), Series);
+    AddSeriesInMemory(1003);
     int entries = 0;
     UINT highest = 0;
     m_harness.Script()
@@ -320,6 +325,49 @@ TEST_F(ImageViewMenuTest, TheSeriesEntriesEndWithTheirCommandRange)
     m_harness.PumpPending();
     EXPECT_EQ(entries, 1000);
     EXPECT_EQ(highest, CImageView::CmdLastSeries);
+}
+
+// A thousand series entries are far taller than the screen: the submenu
+// stays on it and scrolls, so that the keys reach its last entry, which
+// then goes to its series.
+TEST_F(ImageViewMenuTest, TheThousandSeriesSubmenuScrollsToItsLastEntry)
+{
+    AddSeriesInMemory(1003);
+    RECT submenu{};
+    RECT last{};
+    WindowPicture picture;
+    const auto keep = [&]
+    {
+        // The submenu open is the one tracked now.
+        const HMENU series = AfxGetTrackingMenu();
+        ASSERT_EQ(::GetMenuItemCount(series), 1000);
+        ::GetMenuItemRect(nullptr, series, 999, &last);
+        for (HWND top : UserGetTopLevelWindows())
+        {
+            char name[16] = {};
+            ::GetClassNameA(top, name, sizeof(name));
+            ::GetWindowRect(top, &submenu);
+            if (std::string(name) == "#32768" && ::PtInRect(&submenu, POINT{last.left, last.top}))
+            {
+                DumpPicture(top, "image-view-series-scrolled");
+                UserGetWindowPicture(top, true, picture);
+                return;
+            }
+        }
+        submenu = RECT{};
+    };
+    // The series submenu, its first entry, up to the last one.
+    m_harness.Script().KeyPress(VK_DOWN).KeyPress(VK_RIGHT).KeyPress(VK_UP).Do(keep).KeyPress(
+        VK_RETURN);
+    m_pView->SendMessage(WM_COMMAND, 9510, 0);
+    m_harness.PumpPending();
+    EXPECT_EQ(m_pView->IndexOfHotSeries(), 999);
+    EXPECT_GE(submenu.top, 0);
+    EXPECT_LE(submenu.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GT(submenu.bottom - submenu.top, 500);
+    EXPECT_GT(last.top, submenu.top);
+    EXPECT_LT(last.bottom, submenu.bottom) << "the last entry in sight";
+    EXPECT_EQ(picture.nHeight, submenu.bottom - submenu.top);
 }
 
 // The empty title between studies is no series: eight series of two
