@@ -368,6 +368,7 @@ private:
     CCellID NextFocusForKey(UINT nChar, BOOL& bWrapped);
     void ScrollIntoViewAfterKey(UINT nChar, BOOL bWrapped, const CCellID& next);
     void AutoScrollStep();
+    BOOL BeginRowSort(int nCol, int low, int& high);
     void SwapRows(int nRow1, int nRow2);
     int PageWalk(int nPage) const;
     void PrintRowLines(CDC* pDC, int nRow, const CRect& rect, int nCol, BOOL bFirstRow);
