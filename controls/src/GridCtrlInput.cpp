@@ -478,8 +478,11 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
             CRect CellRect;
             if (m_TitleTip.GetSafeHwnd() != nullptr && GetTextRect(idCurrentCell, &TextRect) &&
                 GetCellRect(idCurrentCell, CellRect))
-                m_TitleTip.Show(TextRect, GetItemText(idCurrentCell.row, idCurrentCell.col), 0,
+            {
+                const CString text = GetItemText(idCurrentCell.row, idCurrentCell.col);
+                m_TitleTip.Show(TextRect, CString(text, ShownLength(text, text.GetLength())), 0,
                                 CellRect, GetItemFont(idCurrentCell.row, idCurrentCell.col));
+            }
         }
         m_LastMousePoint = point;
         return;
