@@ -929,6 +929,9 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, UINT nChar)
     if (!GetCellRect(cell, rect))
         return;
     SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
+    // Clicks pass through a shown tip and leave it up; over the editor it
+    // would hide the text being edited.
+    m_TitleTip.Hide();
 
     const UINT nFormat = GetItemFormat(nRow, nCol);
     DWORD dwStyle = ES_LEFT;

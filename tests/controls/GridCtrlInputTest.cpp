@@ -484,6 +484,30 @@ TEST_F(GridCtrlInputTest, TitleTipShowsOverTheCellAndPassesInputOn)
     EXPECT_FALSE(::IsWindowVisible(hTip));
 }
 
+TEST_F(GridCtrlInputTest, ClicksThroughTheTitleTipThatOpenTheEditorHideTheTip)
+{
+    // A quick triple click: the first click focuses the cell, the pointer
+    // stirs and the cell's tip shows, and the next clicks go through the
+    // tip and open the cell's editor under it: the tip covered the editor
+    // and the text being edited.
+    Click(Cell(2, 2));
+    m_harness.MouseMove(Cell(3, 3));
+    const HWND hTip = ShowTitleTipOverCell22();
+    ASSERT_NE(hTip, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(hTip));
+    Click(Cell(2, 2));
+    Click(Cell(2, 2));
+    CWnd* pEdit = m_grid.GetDlgItem(IDC_INPLACE_EDIT);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(hTip));
+    EXPECT_NE(::GetCapture(), hTip);
+    EXPECT_EQ(::GetFocus(), pEdit->m_hWnd);
+    // The pointer resting on the editor brings no tip back over it.
+    m_harness.MouseMove(Cell(2, 2));
+    m_harness.PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(hTip));
+}
+
 TEST_F(GridCtrlInputTest, TitleTipHidesOnItsNextMessageOnceTheFocusIsGone)
 {
     const HWND hTip = ShowTitleTipOverCell22();
