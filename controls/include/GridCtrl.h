@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 class CPrintInfo;
@@ -359,7 +360,10 @@ private:
                          const std::function<void(int, int, const CRect&)>& fn);
     void CreateBoldPrintFont(CFont& font);
     void DrawGridLines(CDC* pDC, const CRect& visRect, const CCellRange& visCells);
+    // The bytes of a text's first characters that a cell draws and measures.
+    static int ShownLength(LPCSTR text, int nLength);
     void DrawCellText(CDC* pDC, CGridCell* pCell, CRect rect, BOOL bBold);
+    void SizeColumnToCells(int nCol, CDC* pDC);
     BOOL CanScrollInto(int nBar) const;
     void InvalidateNonFixed(int nBar);
     int SelectedOrder(CCellID cell) const;
@@ -368,9 +372,11 @@ private:
     CCellID NextFocusForKey(UINT nChar, BOOL& bWrapped);
     void ScrollIntoViewAfterKey(UINT nChar, BOOL bWrapped, const CCellID& next);
     void AutoScrollStep();
+    BOOL BeginRowSort(int nCol, int low, int& high);
     void SwapRows(int nRow1, int nRow2);
     int PageWalk(int nPage) const;
     void PrintRowLines(CDC* pDC, int nRow, const CRect& rect, int nCol, BOOL bFirstRow);
+    void FillFromText(std::string_view text);
     void SetDropHighlight(const CCellID& cell, BOOL bOn);
     void StoreEditedText(int nRow, int nCol, const CString& text);
 

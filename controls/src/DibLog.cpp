@@ -1,8 +1,8 @@
 #include "DibLog.h"
 
-#include <cstdio>
+#include "ControlLog.h"
 
 void LogDibFailure(const char* function, const char* reason)
 {
-    std::fprintf(stderr, "Zentiq: %s: %s\n", function, reason);
+    LogControlFailure(function, reason);
 }

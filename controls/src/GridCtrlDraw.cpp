@@ -2,12 +2,19 @@
 // sizes from text, fonts and system colours.
 #include "GridCtrl.h"
 #include "MemDC.h"
+#include "WinMbString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace
 {
+// A cell shows, and is measured by, no more than its first characters:
+// text past them lies beyond any cell a screen holds, and laying out
+// megabytes of it would cost seconds and a gigabyte on every paint.
+constexpr int kMaxShownChars = 4096;
+
 // WM_SIZE can come back in while the scroll bars appear or go; the second
 // pass would work on a half-updated client area.
 bool g_bInSize = false;
@@ -517,6 +524,17 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CRect& VisRect, const CCellRange& 
     pDC->SelectStockObject(NULL_PEN);
 }
 
+int CGridCtrl::ShownLength(LPCSTR text, int nLength)
+{
+    if (nLength <= kMaxShownChars)
+        return nLength;
+    const auto* pStart = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* p = pStart;
+    for (int nChars = 0; nChars < kMaxShownChars && p - pStart < nLength; ++nChars)
+        p += _mbclen(p);
+    return int(std::min<std::ptrdiff_t>(p - pStart, nLength));
+}
+
 void CGridCtrl::DrawCellText(CDC* pDC, CGridCell* pCell, CRect rect, BOOL bBold)
 {
     LOGFONT lf = pCell->lfFont;
@@ -535,7 +553,8 @@ void CGridCtrl::DrawCellText(CDC* pDC, CGridCell* pCell, CRect rect, BOOL bBold)
         m_pImageList->Draw(pDC, pCell->iImage, rect.TopLeft(), ILD_NORMAL);
         rect.left += nImageWidth + m_nMargin;
     }
-    pDC->DrawText(pCell->szText, -1, rect, pCell->nFormat);
+    pDC->DrawText(pCell->szText, ShownLength(pCell->szText, pCell->szText.GetLength()), rect,
+                  pCell->nFormat);
     pDC->SelectObject(pOldFont);
     Font.DeleteObject();
 }
@@ -990,7 +1009,7 @@ CSize CGridCtrl::GetTextExtent(LPCSTR str, BOOL bUseSelectedFont)
     }
     else
         pOldFont = pDC->SelectObject(&m_Font);
-    CSize size = pDC->GetTextExtent(str);
+    CSize size = pDC->GetTextExtent(str, ShownLength(str, int(std::strlen(str))));
     pDC->SelectObject(pOldFont);
     ReleaseDC(pDC);
     return size + CSize(2 * m_nMargin, 2 * m_nMargin);
@@ -1005,7 +1024,8 @@ CSize CGridCtrl::GetCellExtent(int nRow, int nCol, CDC* pDC)
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* pOldFont = pDC->SelectObject(&font);
-    CSize size = pDC->GetTextExtent(GetItemText(nRow, nCol));
+    const CString text = GetItemText(nRow, nCol);
+    CSize size = pDC->GetTextExtent(text, ShownLength(text, text.GetLength()));
     pDC->SelectObject(pOldFont);
 
     size.cx += 4 * m_nMargin;
@@ -1022,6 +1042,14 @@ CSize CGridCtrl::GetCellExtent(int nRow, int nCol, CDC* pDC)
     return size;
 }
 
+void CGridCtrl::SizeColumnToCells(int nCol, CDC* pDC)
+{
+    int nWidth = 0;
+    for (int nRow = 0; nRow < m_nRows; ++nRow)
+        nWidth = std::max<int>(nWidth, GetCellExtent(nRow, nCol, pDC).cx);
+    m_arColWidths[size_t(nCol)] = UINT(nWidth);
+}
+
 BOOL CGridCtrl::AutoSizeColumn(int nCol)
 {
     if (nCol < 0 || nCol >= m_nCols || GetSafeHwnd() == nullptr)
@@ -1029,10 +1057,7 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol)
     CDC* pDC = GetDC();
     if (pDC == nullptr)
         return FALSE;
-    int nWidth = 0;
-    for (int nRow = 0; nRow < m_nRows; ++nRow)
-        nWidth = std::max<int>(nWidth, GetCellExtent(nRow, nCol, pDC).cx);
-    m_arColWidths[size_t(nCol)] = UINT(nWidth);
+    SizeColumnToCells(nCol, pDC);
     ReleaseDC(pDC);
     ResetScrollBars();
     return TRUE;
@@ -1054,10 +1079,18 @@ BOOL CGridCtrl::AutoSizeRow(int nRow)
     return TRUE;
 }
 
+// One DC for all columns: a file of many columns sizes them all at once.
 void CGridCtrl::AutoSizeColumns()
 {
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return;
     for (int nCol = 0; nCol < m_nCols; ++nCol)
-        AutoSizeColumn(nCol);
+        SizeColumnToCells(nCol, pDC);
+    ReleaseDC(pDC);
+    ResetScrollBars();
 }
 
 void CGridCtrl::AutoSizeRows()

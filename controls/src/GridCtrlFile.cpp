@@ -1,27 +1,88 @@
 // The grid's comma-separated text file: the title row, then the rows.
+#include "ControlLog.h"
 #include "GridCtrl.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
-// A line cut at every comma; an empty field between two commas and one
-// after a trailing comma count.
-std::vector<CString> FieldsOf(const CString& line)
+// Past this many columns a line is no table a person reads; a line of
+// nothing but commas stops here instead of turning into millions of cells.
+constexpr size_t kMaxFileColumns = size_t(1) << 18;
+// Row counts and text lengths are ints; a larger file cannot be held.
+constexpr ULONGLONG kMaxFileSize = ULONGLONG(INT_MAX);
+constexpr UINT kReadBlock = 1u << 20;
+
+// The whole file: one buffer, so every field is copied once, into its cell.
+std::string ReadAll(CFile& file)
 {
-    std::vector<CString> fields;
-    int nStart = 0;
-    for (;;)
+    std::string text(size_t(file.GetLength()), '\0');
+    size_t nRead = 0;
+    while (nRead < text.size())
     {
-        const int nComma = line.Find(',', nStart);
-        if (nComma < 0)
-        {
-            fields.push_back(line.Mid(nStart));
-            return fields;
-        }
-        fields.push_back(line.Mid(nStart, nComma - nStart));
-        nStart = nComma + 1;
+        const UINT nCount = UINT(std::min<size_t>(kReadBlock, text.size() - nRead));
+        const UINT nGot = file.Read(text.data() + nRead, nCount);
+        if (nGot == 0)
+            break;
+        nRead += nGot;
     }
+    text.resize(nRead);
+    return text;
+}
+
+// Cuts a text into lines at CR, LF or CR LF, so files of every system read
+// alike; text after the last line end is a line too.
+class CLineCutter
+{
+public:
+    explicit CLineCutter(std::string_view text) : m_rest(text) {}
+
+    bool Next(std::string_view& line)
+    {
+        if (m_rest.empty())
+            return false;
+        const size_t nEnd = m_rest.find_first_of("\r\n");
+        line = m_rest.substr(0, nEnd);
+        if (nEnd == std::string_view::npos)
+        {
+            m_rest = {};
+            return true;
+        }
+        size_t nNext = nEnd + 1;
+        if (m_rest[nEnd] == '\r' && nNext < m_rest.size() && m_rest[nNext] == '\n')
+            ++nNext;
+        m_rest.remove_prefix(nNext);
+        return true;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+// Calls fn(k, field) for the first nMax fields of a line cut at every comma
+// (an empty field between two commas and one after a trailing comma
+// count); TRUE when the line held more fields than that.
+template <typename Fn> BOOL ForEachField(std::string_view line, size_t nMax, const Fn& fn)
+{
+    for (size_t k = 0;; ++k)
+    {
+        if (k == nMax)
+            return TRUE;
+        const size_t nComma = line.find(',');
+        fn(k, line.substr(0, nComma));
+        if (nComma == std::string_view::npos)
+            return FALSE;
+        line.remove_prefix(nComma + 1);
+    }
+}
+
+CString TextOf(std::string_view field)
+{
+    return CString(field.data(), int(field.size()));
 }
 } // namespace
 
@@ -62,37 +123,84 @@ BOOL CGridCtrl::Save(LPCSTR filename)
 
 BOOL CGridCtrl::Load(LPCSTR filename)
 {
-    CStdioFile File;
+    CFile File;
     CFileException ex;
-    if (!File.Open(filename, CFile::modeRead | CFile::typeText, &ex))
+    if (!File.Open(filename, CFile::modeRead | CFile::typeBinary, &ex))
     {
         ex.ReportError();
         return FALSE;
     }
     DeleteAllItems();
+    std::string text;
+    BOOL bRead = FALSE;
     try
     {
-        CString line;
-        if (File.ReadString(line))
-            for (const CString& title : FieldsOf(line))
-                InsertColumn(title, DT_CENTER | DT_VCENTER | DT_SINGLELINE, -1);
-        while (File.ReadString(line))
+        if (File.GetLength() <= kMaxFileSize)
         {
-            const std::vector<CString> fields = FieldsOf(line);
-            const int nRow = InsertRow(fields.front(), -1);
-            for (size_t k = 1; k < fields.size() && int(k) < m_nCols; ++k)
-                SetItemText(nRow, int(k), fields[k]);
+            text = ReadAll(File);
+            bRead = TRUE;
         }
-        for (int col = 0; col < m_nCols; ++col)
-            AutoSizeColumn(col);
+        else
+            LogControlFailure("CGridCtrl::Load", "the file is larger than 2 GB");
         File.Close();
     }
     catch (CFileException* e)
     {
         e->Delete();
         File.Abort();
+    }
+    if (!bRead)
+    {
         AfxMessageBox("Unable to load grid data");
         return FALSE;
     }
+    // Rows and columns go in with redraw off, so no step adds up every
+    // row height and column width again; the scroll bars follow once.
+    const BOOL bAllowDraw = m_bAllowDraw;
+    m_bAllowDraw = FALSE;
+    FillFromText(text);
+    text = std::string();
+    AutoSizeColumns();
+    m_bAllowDraw = bAllowDraw;
+    if (GetSafeHwnd() != nullptr && m_bAllowDraw)
+    {
+        ResetScrollBars();
+        Invalidate();
+    }
     return TRUE;
+}
+
+void CGridCtrl::FillFromText(std::string_view text)
+{
+    CLineCutter lines(text);
+    std::string_view line;
+    if (!lines.Next(line))
+        return;
+    std::vector<std::string_view> titles;
+    if (ForEachField(line, kMaxFileColumns,
+                     [&titles](size_t, std::string_view title) { titles.push_back(title); }))
+        LogControlFailure("CGridCtrl::Load",
+                          "the title line holds more fields than the grid takes columns; "
+                          "the rest of each line is dropped");
+    SetRowCount(1);
+    SetColumnCount(int(titles.size()));
+    for (size_t k = 0; k < titles.size(); ++k)
+    {
+        CGridCell* pCell = GetCell(0, int(k));
+        pCell->szText = TextOf(titles[k]);
+        pCell->nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    }
+
+    // Each further line is a row: its first field in column 0, field k in
+    // column k while the grid has it.
+    const UINT nRowHeight = UINT(GetTextExtent("", TRUE).cy);
+    while (lines.Next(line))
+    {
+        const int nRow = m_nRows;
+        SetRowCount(nRow + 1);
+        m_arRowHeights[size_t(nRow)] = nRowHeight;
+        ForEachField(line, size_t(m_nCols),
+                     [this, nRow](size_t k, std::string_view field)
+                     { GetCell(nRow, int(k))->szText = TextOf(field); });
+    }
 }

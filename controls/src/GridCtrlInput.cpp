@@ -478,8 +478,11 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
             CRect CellRect;
             if (m_TitleTip.GetSafeHwnd() != nullptr && GetTextRect(idCurrentCell, &TextRect) &&
                 GetCellRect(idCurrentCell, CellRect))
-                m_TitleTip.Show(TextRect, GetItemText(idCurrentCell.row, idCurrentCell.col), 0,
+            {
+                const CString text = GetItemText(idCurrentCell.row, idCurrentCell.col);
+                m_TitleTip.Show(TextRect, CString(text, ShownLength(text, text.GetLength())), 0,
                                 CellRect, GetItemFont(idCurrentCell.row, idCurrentCell.col));
+            }
         }
         m_LastMousePoint = point;
         return;
@@ -926,6 +929,9 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, UINT nChar)
     if (!GetCellRect(cell, rect))
         return;
     SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT);
+    // Clicks pass through a shown tip and leave it up; over the editor it
+    // would hide the text being edited.
+    m_TitleTip.Hide();
 
     const UINT nFormat = GetItemFormat(nRow, nCol);
     DWORD dwStyle = ES_LEFT;

@@ -43,22 +43,29 @@ void CGridCtrl::SwapRows(int nRow1, int nRow2)
     std::swap(m_arRowHeights[size_t(nRow1)], m_arRowHeights[size_t(nRow2)]);
 }
 
+// A row range is sorted only when it lies within the non-fixed rows and
+// holds two rows or more; high -1 stands for the last row. The selection
+// map and the focus name cells by position, and rows are about to move.
+BOOL CGridCtrl::BeginRowSort(int nCol, int low, int& high)
+{
+    if (nCol < 0 || nCol >= m_nCols)
+        return FALSE;
+    if (high == -1)
+        high = m_nRows - 1;
+    if (low < m_nFixedRows || high >= m_nRows || low >= high)
+        return FALSE;
+    ResetSelectedRange();
+    return TRUE;
+}
+
 BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending)
 {
-    if (nCol < 0 || nCol >= m_nCols || m_nFixedRows >= m_nRows - 1)
-        return FALSE;
-    // The selection map and the focus name cells by position; rows move.
-    ResetSelectedRange();
     return SortTextItems(nCol, bAscending, m_nFixedRows, -1);
 }
 
 BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending, int low, int high)
 {
-    if (nCol >= m_nCols)
-        return FALSE;
-    if (high == -1)
-        high = m_nRows - 1;
-    if (high <= low)
+    if (!BeginRowSort(nCol, low, high))
         return FALSE;
     PartitionSort<CString>(
         low, high, bAscending, [&](int row) { return GetItemText(row, nCol); },
@@ -69,20 +76,13 @@ BOOL CGridCtrl::SortTextItems(int nCol, BOOL bAscending, int low, int high)
 
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data)
 {
-    if (pfnCompare == nullptr || nCol < 0 || nCol >= m_nCols || m_nFixedRows >= m_nRows - 1)
-        return FALSE;
-    ResetSelectedRange();
     return SortItems(pfnCompare, nCol, bAscending, data, m_nFixedRows, -1);
 }
 
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low,
                           int high)
 {
-    if (nCol >= m_nCols)
-        return FALSE;
-    if (high == -1)
-        high = m_nRows - 1;
-    if (high <= low)
+    if (pfnCompare == nullptr || !BeginRowSort(nCol, low, high))
         return FALSE;
     PartitionSort<LPARAM>(
         low, high, bAscending, [&](int row) { return GetItemData(row, nCol); },

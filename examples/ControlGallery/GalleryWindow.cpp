@@ -126,6 +126,7 @@ ON_COMMAND(ID_GALLERY_LISTS, OnLists)
 ON_COMMAND(ID_GALLERY_WEB, OnWeb)
 ON_COMMAND(ID_GALLERY_SHELL, OnShell)
 ON_COMMAND(ID_GALLERY_DOCKING, OnDocking)
+ON_COMMAND(ID_GALLERY_PRINT_GRID, OnPrintGrid)
 ON_COMMAND(ID_APP_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -150,6 +151,7 @@ BOOL CGalleryWindow::CreateGallery()
     file.AppendMenu(MF_STRING, ID_GALLERY_WEB, "&Web and script...");
     file.AppendMenu(MF_STRING, ID_GALLERY_SHELL, "&Shell widgets...");
     file.AppendMenu(MF_STRING, ID_GALLERY_DOCKING, "&Docking bars...");
+    file.AppendMenu(MF_STRING, ID_GALLERY_PRINT_GRID, "P&rint grid...");
     file.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
     file.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
     m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
@@ -518,7 +520,7 @@ BOOL CGalleryWindow::CreateLibraryControls()
     grid->SetSelectedRange(7, 1, 8, 3);
     grid->SendMessage(WM_VSCROLL, SB_LINEDOWN);
     grid->SendMessage(WM_VSCROLL, SB_LINEDOWN);
-    Add(std::move(grid), "grid");
+    m_pGrid = static_cast<CGridCtrl*>(Add(std::move(grid), "grid"));
     return TRUE;
 }
 
@@ -614,6 +616,12 @@ CGalleryDocking* CGalleryWindow::OpenDockingFrame()
 void CGalleryWindow::OnDocking()
 {
     OpenDockingFrame();
+}
+
+void CGalleryWindow::OnPrintGrid()
+{
+    if (m_pGrid != nullptr)
+        m_pGrid->Print();
 }
 
 void CGalleryWindow::OnExit()

@@ -42,12 +42,16 @@ constexpr UINT ID_GALLERY_FRAME = 40003;
 // The command of the menu item that opens the page of shell widgets.
 constexpr UINT ID_GALLERY_SHELL = 40004;
 
+// The command of the menu item that prints the grid through the print dialog.
+constexpr UINT ID_GALLERY_PRINT_GRID = 40040;
+
 class CGalleryListsWindow;
 class CGalleryFrame;
 // The command of the menu item that opens the web and text controls.
 constexpr UINT ID_GALLERY_WEB = 40005;
 class CGalleryShell;
 class CGalleryDocking;
+class CGridCtrl;
 
 class CGalleryWindow : public CWnd
 {
@@ -89,6 +93,7 @@ protected:
     afx_msg void OnWeb();
     afx_msg void OnShell();
     afx_msg void OnDocking();
+    afx_msg void OnPrintGrid();
     afx_msg void OnExit();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -120,4 +125,5 @@ private:
     std::unique_ptr<CWnd> m_pWeb;
     std::unique_ptr<CGalleryShell> m_pShell;
     std::unique_ptr<CGalleryDocking> m_pDocking;
+    CGridCtrl* m_pGrid = nullptr;
 };

@@ -350,6 +350,72 @@ TEST_F(GridCtrlInputTest, SortingKeepsSelectionAndCellsInStep)
     EXPECT_EQ(m_grid.GetSelectedCount(), 1);
 }
 
+TEST_F(GridCtrlInputTest, SortingARowRangeRefusesRangesOutsideTheRowsAndClearsTheSelection)
+{
+    const std::vector<std::string> texts = {"pear", "apple", "fig", "apple", "kiwi"};
+    m_grid.SetRowCount(6);
+    for (int row = 1; row < 6; ++row)
+    {
+        m_grid.SetItemText(row, 1, texts[size_t(row - 1)].c_str());
+        m_grid.SetItemData(row, 1, LPARAM(row));
+    }
+    const auto column = [this]
+    {
+        std::vector<std::string> now;
+        for (int row = 1; row < 6; ++row)
+            now.push_back(Text(row, 1));
+        return now;
+    };
+    const PFNLVCOMPARE byValue = [](LPARAM a, LPARAM b, LPARAM) -> int { return int(a - b); };
+
+    struct Range
+    {
+        int nCol;
+        int low;
+        int high;
+    };
+    // Before the fixed row, on it, past the last row, reversed, empty, a
+    // column outside the grid.
+    const Range refused[] = {{1, -1, 4}, {1, 0, 4}, {1, 1, 6},  {1, 2, 100}, {1, -5, -1},
+                             {1, 4, 2},  {1, 3, 3}, {1, 2, -2}, {-1, 1, 5},  {8, 1, 5}};
+    m_grid.SetSelectedRange(2, 1, 2, 1);
+    for (const Range& r : refused)
+    {
+        EXPECT_FALSE(m_grid.SortTextItems(r.nCol, FALSE, r.low, r.high))
+            << r.nCol << " " << r.low << ".." << r.high;
+        EXPECT_FALSE(m_grid.SortItems(byValue, r.nCol, FALSE, 0, r.low, r.high))
+            << r.nCol << " " << r.low << ".." << r.high;
+    }
+    EXPECT_FALSE(m_grid.SortItems(nullptr, 1, FALSE, 0, 1, 5));
+    EXPECT_EQ(column(), texts);
+    EXPECT_EQ(m_grid.GetSelectedCount(), 1); // a refused sort changes nothing
+
+    // A range inside the rows sorts only those rows and, as rows move,
+    // drops selection and focus, so no cell keeps a mark.
+    const auto expectNoMarks = [this](const char* pszWhen)
+    {
+        EXPECT_EQ(m_grid.GetSelectedCount(), 0) << pszWhen;
+        EXPECT_FALSE(m_grid.GetFocusCell().IsValid()) << pszWhen;
+        for (int row = 0; row < 6; ++row)
+            for (int col = 0; col < 8; ++col)
+                EXPECT_EQ(m_grid.GetItemState(row, col) & (GVIS_SELECTED | GVIS_FOCUSED), 0U)
+                    << pszWhen << " " << row << "," << col;
+    };
+    m_grid.SetFocusCell(2, 1);
+    ASSERT_TRUE(m_grid.SortTextItems(1, FALSE, 2, 4));
+    EXPECT_EQ(column(), (std::vector<std::string>{"pear", "fig", "apple", "apple", "kiwi"}));
+    expectNoMarks("text sort");
+
+    m_grid.SetSelectedRange(2, 1, 2, 1);
+    m_grid.SetFocusCell(2, 1);
+    ASSERT_TRUE(m_grid.SortItems(byValue, 1, TRUE, 0, 2, -1));
+    for (int row = 2; row < 5; ++row)
+        EXPECT_LT(m_grid.GetItemData(row, 1), m_grid.GetItemData(row + 1, 1));
+    expectNoMarks("value sort");
+    m_grid.ResetSelectedRange();
+    expectNoMarks("selection cleared");
+}
+
 TEST_F(GridCtrlInputTest, ListModeSelectsRowsAndSortsOnHeadingClicks)
 {
     m_grid.SetListMode();
@@ -414,6 +480,30 @@ TEST_F(GridCtrlInputTest, TitleTipShowsOverTheCellAndPassesInputOn)
     m_harness.MouseMove(Cell(4, 3));
     m_harness.PumpPending();
     m_harness.MouseMove(CUiHarness::ScreenPoint(m_parent.m_hWnd, 350, 250));
+    m_harness.PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(hTip));
+}
+
+TEST_F(GridCtrlInputTest, ClicksThroughTheTitleTipThatOpenTheEditorHideTheTip)
+{
+    // A quick triple click: the first click focuses the cell, the pointer
+    // stirs and the cell's tip shows, and the next clicks go through the
+    // tip and open the cell's editor under it: the tip covered the editor
+    // and the text being edited.
+    Click(Cell(2, 2));
+    m_harness.MouseMove(Cell(3, 3));
+    const HWND hTip = ShowTitleTipOverCell22();
+    ASSERT_NE(hTip, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(hTip));
+    Click(Cell(2, 2));
+    Click(Cell(2, 2));
+    CWnd* pEdit = m_grid.GetDlgItem(IDC_INPLACE_EDIT);
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(hTip));
+    EXPECT_NE(::GetCapture(), hTip);
+    EXPECT_EQ(::GetFocus(), pEdit->m_hWnd);
+    // The pointer resting on the editor brings no tip back over it.
+    m_harness.MouseMove(Cell(2, 2));
     m_harness.PumpPending();
     EXPECT_FALSE(::IsWindowVisible(hTip));
 }

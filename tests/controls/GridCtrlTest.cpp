@@ -4,10 +4,16 @@
 #include "GridCtrl.h"
 #include "ControlTestSupport.h"
 
+#include "DibTestHelpers.h"
+#include "GdiRecorder.h"
+#include "ModalAnswers.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -38,6 +44,12 @@ protected:
     CFailOnBlockHarness m_harness;
     CTestParent m_parent{CRect(100, 100, 500, 400)};
     CGridCtrl m_grid;
+};
+
+// A grid whose cells a test draws on a DC of its own.
+struct CDrawingGrid : CGridCtrl
+{
+    using CGridCtrl::DrawCell;
 };
 
 // A cell that counts its own deletion.
@@ -476,5 +488,121 @@ TEST_F(GridCtrlTest, SavedFileLoadsBackAndOlderFilesLoadAsBefore)
     EXPECT_EQ(loaded.GetRowCount(), 5); // nothing loaded, nothing lost
     std::remove(path.c_str());
     std::remove(oldPath.c_str());
+}
+// Writes a file of the given bytes under the test's temporary folder.
+std::string WriteFile(const char* pszName, const std::string& content)
+{
+    const std::string path = testing::TempDir() + pszName;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+TEST_F(GridCtrlTest, LinesEndAtCarriageReturnsLineFeedsOrBoth)
+{
+    struct Case
+    {
+        const char* pszName;
+        const char* pszText;
+    };
+    const Case cases[] = {
+        {"line feeds", "A,B\n1,2\n\n3\n"},
+        {"carriage returns", "A,B\r1,2\r\r3\r"},
+        {"both", "A,B\r\n1,2\r\n\r\n3\r\n"},
+        {"mixed, no end after the last line", "A,B\r1,2\n\r\n3"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = WriteFile("grid_line_ends.csv", c.pszText);
+        CGridCtrl grid;
+        ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 200), &m_parent, 104, WS_CHILD));
+        ASSERT_TRUE(grid.Load(path.c_str())) << c.pszName;
+        ASSERT_EQ(grid.GetColumnCount(), 2) << c.pszName;
+        ASSERT_EQ(grid.GetRowCount(), 4) << c.pszName;
+        const char* expected[4][2] = {{"A", "B"}, {"1", "2"}, {"", ""}, {"3", ""}};
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 2; ++col)
+                EXPECT_EQ(Text(grid, row, col), expected[row][col])
+                    << c.pszName << " " << row << "," << col;
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
+{
+    // One field more than the grid takes as columns, then a data line as
+    // wide.
+    constexpr int kColumns = 1 << 18;
+    std::string line = "T0";
+    for (int col = 1; col <= kColumns; ++col)
+        line += ",T" + std::to_string(col);
+    const std::string path = WriteFile("grid_wide.csv", line + "\n" + line + "\n");
+    // Without a window nothing is measured: the test times only the cut.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_grid.Load(path.c_str()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("CGridCtrl::Load"), std::string::npos) << log;
+    EXPECT_NE(log.find("more fields than the grid takes"), std::string::npos) << log;
+    ASSERT_EQ(m_grid.GetColumnCount(), kColumns);
+    ASSERT_EQ(m_grid.GetRowCount(), 2);
+    const std::string last = "T" + std::to_string(kColumns - 1);
+    EXPECT_EQ(Text(m_grid, 0, kColumns - 1), last);
+    EXPECT_EQ(Text(m_grid, 1, kColumns - 1), last);
+    std::remove(path.c_str());
+}
+
+TEST_F(GridCtrlTest, AFileTooLargeForTheGridIsRefusedWithoutReadingIt)
+{
+    const std::string path = testing::TempDir() + "grid_huge.csv";
+    std::ofstream(path, std::ios::binary) << "A,B\n";
+    std::filesystem::resize_file(path, std::uintmax_t(3) << 30); // sparse: no disk used
+    MakeGrid(3, 3);
+    m_grid.SetItemText(1, 1, "kept?");
+    ClearModalRequests();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_grid.Load(path.c_str()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("larger than 2 GB"), std::string::npos) << log;
+    ASSERT_EQ(GetModalRequests().size(), 1U);
+    EXPECT_EQ(GetModalRequests()[0].text, "Unable to load grid data");
+    EXPECT_EQ(m_grid.GetRowCount(), 0);
+    std::remove(path.c_str());
+}
+
+TEST_F(GridCtrlTest, ACellShowsAndMeasuresOnlyItsFirstCharacters)
+{
+    // Two-byte characters, so the cut has to fall between characters.
+    const auto repeat = [](int nCount)
+    {
+        std::string text;
+        for (int i = 0; i < nCount; ++i)
+            text += "\xC3\xA9";
+        return text;
+    };
+    constexpr int kShown = 4096;
+    const std::string texts[] = {repeat(kShown - 1), repeat(kShown), repeat(kShown + 1000)};
+    CDrawingGrid grid;
+    grid.SetRowCount(2);
+    grid.SetColumnCount(2);
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 200), &m_parent, 104, WS_CHILD));
+    MemorySurface surface(200, 20);
+    GdiRecordCalls(surface.Dc(), true);
+    std::vector<int> widths;
+    for (const std::string& text : texts)
+    {
+        grid.SetItemText(1, 1, text.c_str());
+        ASSERT_TRUE(grid.AutoSizeColumn(1));
+        widths.push_back(grid.GetColumnWidth(1));
+        grid.DrawCell(CDC::FromHandle(surface.Dc()), 1, 1, CRect(0, 0, 200, 20));
+    }
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_EQ(widths[1], widths[2]);
+
+    std::vector<std::string> drawn;
+    for (const std::string& call : GdiGetRecordedCalls(surface.Dc()))
+        if (call.rfind("DrawTextA(", 0) == 0)
+            drawn.push_back(call);
+    const auto drawText = [](int nBytes) { return "DrawTextA(" + std::to_string(nBytes) + ",0)"; };
+    EXPECT_EQ(drawn, (std::vector<std::string>{drawText(2 * kShown - 2), drawText(2 * kShown),
+                                               drawText(2 * kShown)}));
 }
 } // namespace

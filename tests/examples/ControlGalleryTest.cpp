@@ -8,13 +8,18 @@
 #include "GalleryPictures.h"
 #include "GalleryWindow.h"
 #include "ModalAnswers.h"
+#include "PdfPages.h"
 #include "UiHarness.h"
+#include "WinPrint.h"
+#include "WinPrintDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -137,6 +142,45 @@ TEST_F(ControlGalleryTest, PictureOfThePropertySheet)
     SetModalWindowsRun(false);
     EXPECT_TRUE(bShown);
 }
+TEST_F(ControlGalleryTest, TheFileMenuPrintsTheGridThroughThePrintDialog)
+{
+    char szItem[64] = {};
+    ASSERT_GT(GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), ID_GALLERY_PRINT_GRID, szItem,
+                             sizeof(szItem), MF_BYCOMMAND),
+              0);
+    EXPECT_STREQ(szItem, "P&rint grid...");
+
+    // The person picks "Print to file (PDF)" in the dialog.
+    const std::string path =
+        testing::TempDir() + "gallery-grid-" + std::to_string(getpid()) + ".pdf";
+    std::filesystem::remove(path);
+    int nDialogs = 0;
+    SetModalAnswerHook(
+        [&](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind != enModalKind::PrintDialog)
+                return std::nullopt;
+            ++nDialogs;
+            SetPrintDialogChoice(PrintDialogChoice{GDI_PRINT_TO_FILE, path, 1});
+            return IDOK;
+        });
+    m_gallery.SendMessage(WM_COMMAND, ID_GALLERY_PRINT_GRID);
+    SetModalAnswerHook(nullptr);
+    EXPECT_EQ(nDialogs, 1);
+
+    // The grid's 40 rows on pages of the paper's proportions, each with ink.
+    const std::vector<PdfPage> pages = RasterisePdf(path, 50);
+    ASSERT_FALSE(pages.empty());
+    for (size_t i = 0; i < pages.size(); ++i)
+    {
+        const std::string png = PicturePath("gallery-grid-print-page" + std::to_string(i));
+        pages[i].SavePng(png.substr(0, png.size() - 4) + ".png");
+        const PdfPage::Bounds ink = pages[i].InkBounds();
+        EXPECT_GT(ink.bottom - ink.top, pages[i].nHeight / 2) << "page " << i;
+    }
+    std::filesystem::remove(path);
+}
+
 struct MenuWindowCase
 {
     UINT nCommand;

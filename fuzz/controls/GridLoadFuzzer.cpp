@@ -1,0 +1,27 @@
+// libFuzzer target of the grid's comma-separated text file: every input is
+// written to a file and loaded into a grid, which must take it whole or cut
+// it to the columns it holds, every position holding a cell, without
+// touching memory outside what it allocated.
+#include "../FuzzInputFile.h"
+#include "GridCtrl.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const FuzzInputFile input("fuzz-gridload", ".csv", data, size);
+    if (!input.IsWritten())
+        return 0;
+    // Without a window nothing is measured or drawn: the reading alone.
+    CGridCtrl grid;
+    if (!grid.Load(input.GetPath()))
+        std::abort();
+    if (grid.GetColumnCount() > (1 << 18) || (size == 0) != (grid.GetRowCount() == 0))
+        std::abort();
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+        for (int col = 0; col < grid.GetColumnCount(); ++col)
+            if (grid.GetCell(row, col) == nullptr)
+                std::abort();
+    return 0;
+}
