@@ -13,6 +13,11 @@ namespace
 // Past this many columns a line is no table a person reads; a line of
 // nothing but commas stops here instead of turning into millions of cells.
 constexpr size_t kMaxFileColumns = size_t(1) << 18;
+// Every cell the grid holds is an object of its own, also where a short line
+// leaves cells empty: lines under a wide title could ask for more cells than
+// memory holds. A file never names more fields than it has bytes, so a grid
+// of that many cells (or of this many, for small files) holds every field.
+constexpr size_t kMinCellsKept = size_t(1) << 20;
 // Row counts and text lengths are ints; a larger file cannot be held.
 constexpr ULONGLONG kMaxFileSize = ULONGLONG(INT_MAX);
 constexpr UINT kReadBlock = 1u << 20;
@@ -194,8 +199,16 @@ void CGridCtrl::FillFromText(std::string_view text)
     // Each further line is a row: its first field in column 0, field k in
     // column k while the grid has it.
     const UINT nRowHeight = UINT(GetTextExtent("", TRUE).cy);
+    const size_t nMaxCells = std::max(kMinCellsKept, text.size());
     while (lines.Next(line))
     {
+        if ((size_t(m_nRows) + 1) * size_t(m_nCols) > nMaxCells)
+        {
+            LogControlFailure("CGridCtrl::Load",
+                              "the file asks for more cells than the grid keeps; "
+                              "the rest of the file is dropped");
+            return;
+        }
         const int nRow = m_nRows;
         SetRowCount(nRow + 1);
         m_arRowHeights[size_t(nRow)] = nRowHeight;

@@ -550,6 +550,25 @@ TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
     std::remove(path.c_str());
 }
 
+TEST_F(GridCtrlTest, ShortLinesUnderAWideTitleStopAtTheCellsTheGridKeeps)
+{
+    // A title of 2^18 empty fields, then a thousand lines of one field:
+    // every line would be a row of 2^18 cells.
+    constexpr int kColumns = 1 << 18;
+    std::string text(kColumns - 1, ',');
+    for (int row = 0; row < 1000; ++row)
+        text += "\nx";
+    const std::string path = WriteFile("grid_wide_short.csv", text);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(m_grid.Load(path.c_str()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("more cells than the grid keeps"), std::string::npos) << log;
+    EXPECT_EQ(m_grid.GetColumnCount(), kColumns);
+    EXPECT_EQ(m_grid.GetRowCount(), 4);
+    EXPECT_EQ(Text(m_grid, 3, 0), "x");
+    std::remove(path.c_str());
+}
+
 TEST_F(GridCtrlTest, AFileTooLargeForTheGridIsRefusedWithoutReadingIt)
 {
     const std::string path = testing::TempDir() + "grid_huge.csv";
