@@ -203,6 +203,8 @@ std::vector<DrawCase> Cases()
              StretchBlt(dc, 300, 10, -280, 190, src, 2, 3, 35, 25, SRCCOPY);
              const BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
              AlphaBlend(dc, 5, 100, 150, 130, src, 0, 0, 40, 30, half);
+             const POINT turned[] = {{250, 20}, {250, 220}, {100, 20}};
+             PlgBlt(dc, turned, src, 0, 0, 40, 30, nullptr, 0, 0);
          }},
         {"device-independent bits",
          [](HDC dc)
@@ -447,6 +449,10 @@ std::vector<FarCase> FarCases()
                            RampDib().Info(), DIB_RGB_COLORS, SRCCOPY);
              SetDIBitsToDevice(dc, -10, 0, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 0, 24,
                                RampDib().bits.data(), RampDib().Info(), DIB_RGB_COLORS);
+             const POINT turned[] = {{INT_MAX - 200, INT_MIN + 200},
+                                     {INT_MAX - 200, INT_MAX - 200},
+                                     {INT_MIN + 200, INT_MIN + 200}};
+             PlgBlt(dc, turned, src, 0, 0, 40, 30, nullptr, 0, 0);
          }},
     };
 }
