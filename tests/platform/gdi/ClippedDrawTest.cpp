@@ -8,6 +8,7 @@
 #include "GdiTestDib.h"
 #include "GdiTestSelected.h"
 #include "GdiTestSurface.h"
+#include "WinFrameControls.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,20 @@ std::vector<DrawCase> Cases()
                            RampDib().Info(), DIB_RGB_COLORS, SRCCOPY);
              SetDIBitsToDevice(dc, 150, 100, 32, 24, 0, 0, 0, 24, RampDib().bits.data(),
                                RampDib().Info(), DIB_RGB_COLORS);
+         }},
+        {"frame controls",
+         [](HDC dc)
+         {
+             RECT edge{12, 8, 308, 232};
+             DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+             RECT arrow{20, 20, 180, 150};
+             DrawFrameControl(dc, &arrow, DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_PUSHED);
+             RECT down{150, 60, 300, 230};
+             DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+             RECT close{30, 130, 140, 225};
+             DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+             RECT radio{190, 10, 310, 110};
+             DrawFrameControl(dc, &radio, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
          }},
         {"text",
          [](HDC dc)
@@ -423,6 +438,16 @@ std::vector<FarCase> FarCases()
              OffsetRgn(hRgn, INT_MAX, INT_MAX);
              FillRgn(dc, hRgn, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
              DeleteObject(hRgn);
+         }},
+        {"frame controls of the whole range",
+         {-32, -24},
+         [](HDC dc)
+         {
+             RECT whole{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+             DrawFrameControl(dc, &whole, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+             DrawFrameControl(dc, &whole, DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_PUSHED);
+             DrawFrameControl(dc, &whole, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+             DrawEdge(dc, &whole, EDGE_RAISED, BF_RECT | BF_ADJUST);
          }},
         {"text starting far to the left and at the end of the range",
          {0, -10},
