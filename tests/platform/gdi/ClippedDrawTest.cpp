@@ -134,10 +134,14 @@ std::vector<DrawCase> Cases()
              SetPolyFillMode(dc, WINDING);
              Polygon(dc, star, 5);
          }},
-        {"wide polyline",
+        {"wide polylines, solid and dotted",
          [zigzag](HDC dc)
          {
-             Selected pen(dc, CreatePen(PS_SOLID, 9, RGB(250, 100, 0)));
+             {
+                 Selected pen(dc, CreatePen(PS_SOLID, 9, RGB(250, 100, 0)));
+                 Polyline(dc, zigzag, 5);
+             }
+             Selected pen(dc, GeometricPen(PS_DOT, 4, RGB(0, 0, 0)));
              Polyline(dc, zigzag, 5);
          }},
         {"dash-dot lines, not-xor",
@@ -149,12 +153,6 @@ std::vector<DrawCase> Cases()
              LineTo(dc, 370, 250);
              LineTo(dc, 5, 239);
              LineTo(dc, 160, -30);
-         }},
-        {"wide dotted polyline",
-         [zigzag](HDC dc)
-         {
-             Selected pen(dc, GeometricPen(PS_DOT, 4, RGB(0, 0, 0)));
-             Polyline(dc, zigzag, 5);
          }},
         {"arcs",
          [](HDC dc)
