@@ -57,6 +57,14 @@ std::string FaceOf(const char* pszFaces)
         return "Courier New";
     return face;
 }
+// Moves the start of tiles of size step, laid from start to end, on to the
+// first that reaches [seen0, seen1), and the end to where that span ends.
+void SkipToSeen(int& start, int& end, int step, LONG seen0, LONG seen1)
+{
+    if (seen0 - std::int64_t(step) > start)
+        start += static_cast<int>((seen0 - std::int64_t(start)) / step * step);
+    end = std::min<int>(end, seen1);
+}
 } // namespace
 
 CHTMLContainer::CHTMLContainer(Callbacks callbacks, std::shared_ptr<HTMLImageCache> pImages,
@@ -264,8 +272,16 @@ void CHTMLContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::bac
         xStart -= ((xStart - box.x) / cx + 1) * cx;
     if (bRepeatY)
         yStart -= ((yStart - box.y) / cy + 1) * cy;
-    const int xEnd = bRepeatX ? box.right() : xStart + 1;
-    const int yEnd = bRepeatY ? box.bottom() : yStart + 1;
+    int xEnd = bRepeatX ? box.right() : xStart + 1;
+    int yEnd = bRepeatY ? box.bottom() : yStart + 1;
+    // Only the tiles that meet the clip: a box may be far taller than what
+    // is shown of it.
+    RECT seen{};
+    GetClipBox(AsDC(hdc), &seen);
+    if (bRepeatX)
+        SkipToSeen(xStart, xEnd, cx, seen.left, seen.right);
+    if (bRepeatY)
+        SkipToSeen(yStart, yEnd, cy, seen.top, seen.bottom);
     for (int y = yStart; y < yEnd; y += cy)
         for (int x = xStart; x < xEnd; x += cx)
             pImage->Draw(AsDC(hdc), x, y, cx, cy);
@@ -298,9 +314,18 @@ void CHTMLContainer::DrawBorderSide(HDC hdc, const RECT& side, bool bAcross,
         FillBox(hdc, side.left, side.top, side.right, side.bottom, border.color);
         return;
     }
-    for (int i = 0; i < nRuns; ++i)
+    // Only the runs that meet the clip, give or take one.
+    RECT seen{};
+    GetClipBox(hdc, &seen);
+    const std::int64_t nSeen0 = bAcross ? seen.left : seen.top;
+    const std::int64_t nSeen1 = bAcross ? seen.right : seen.bottom;
+    const std::int64_t nFirst =
+        std::max<std::int64_t>(0, (nSeen0 - nRun - nStart) * (nRuns - 1) / (nLength - nRun) - 1);
+    const std::int64_t nLast =
+        std::min<std::int64_t>(nRuns - 1, (nSeen1 - nStart) * (nRuns - 1) / (nLength - nRun) + 1);
+    for (std::int64_t i = nFirst; i <= nLast; ++i)
     {
-        const int at = nStart + static_cast<int>(std::int64_t(i) * (nLength - nRun) / (nRuns - 1));
+        const int at = nStart + static_cast<int>(i * (nLength - nRun) / (nRuns - 1));
         if (bAcross)
             FillBox(hdc, at, side.top, at + nRun, side.bottom, border.color);
         else

@@ -718,4 +718,56 @@ TEST_F(HTMLViewTest, PicturesOfEveryKindAreBlendedOverThePageAndBordersKeepTheir
         }
     }
 }
+
+// A box far taller than the view, tiled with a picture under a dotted top
+// border and a dashed left one, shows what a box of the same width a few
+// screens tall shows at its top: the tiles, dots and dashes in view are
+// drawn, the millions out of view are not gone through.
+TEST_F(HTMLViewTest, AHugeBoxShowsItsTopAsAShorterOneDoes)
+{
+    constexpr COLORREF kTileA = RGB(250, 120, 0);
+    constexpr COLORREF kTileB = RGB(20, 60, 200);
+    constexpr COLORREF kDots = RGB(0, 128, 0);
+    constexpr COLORREF kDashes = RGB(128, 0, 128);
+    const std::vector<std::uint8_t> tile =
+        BitmapFileOf(6, 5, [&](int x, int y) { return (x + 2 * y) % 3 == 0 ? kTileA : kTileB; });
+    Write("tile.bmp", std::string(tile.begin(), tile.end()));
+    const auto page = [](const char* pszHeight)
+    {
+        return std::string("<html><body style=\"margin:5px\"><div style=\"height:") + pszHeight +
+               ";background:url(tile.bmp) repeat;border-top:3px dotted #008000;"
+               "border-left:4px dashed #800080\">x</div></body></html>";
+    };
+    Write("short.html", page("3000px"));
+    Write("huge.html", page("400000000px"));
+    Open(Url("short.html"));
+    const WindowPicture shorter = ClientPictureOf(Browser());
+    Open(Url("huge.html"));
+    DumpPicture(m_view.m_hWnd, "html-view-huge-box");
+    const WindowPicture huge = ClientPictureOf(Browser());
+    ASSERT_EQ(huge.nWidth, shorter.nWidth);
+    ASSERT_EQ(huge.nHeight, shorter.nHeight);
+
+    // Right of the left border (whose dashes share out the box's height):
+    // the same pixels.
+    const CRect dashes = BoundsOf(huge, kDashes);
+    ASSERT_EQ(dashes.Width(), 4);
+    EXPECT_EQ(dashes.Height(), huge.nHeight - 5);
+    int nDifferent = 0;
+    for (int y = 0; y < huge.nHeight; ++y)
+        for (int x = dashes.right; x < huge.nWidth; ++x)
+            nDifferent += huge.GetPixel(x, y) != shorter.GetPixel(x, y);
+    EXPECT_EQ(nDifferent, 0);
+    EXPECT_GT(CountPixels(huge, CRect(0, 0, huge.nWidth, huge.nHeight), kTileA), 10000);
+    EXPECT_GT(CountPixels(huge, CRect(0, 0, huge.nWidth, 10), kDots), 100);
+    // Dashes three times the border's width all the way down the view.
+    const std::vector<int> runs =
+        RunsAlong(huge, dashes.TopLeft(), CSize(0, 1), dashes.Height(), kDashes);
+    ASSERT_GE(runs.size(), 30u);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        if (i % 2 == 0)
+            EXPECT_EQ(runs[i], 12) << i;
+        else
+            EXPECT_TRUE(runs[i] >= 11 && runs[i] <= 13) << i << ": " << runs[i];
+}
 } // namespace

@@ -107,6 +107,8 @@ struct CX11DropTarget::Impl
     Window over = 0;
     CX11DragData* pData = nullptr;
     std::unique_ptr<COleDragSession> pSession;
+    // Where the drag was last seen; a drop before any position has no place.
+    bool bPositioned = false;
     POINT ptLast{};
     DWORD dwKeysLast = 0;
 
@@ -117,6 +119,9 @@ struct CX11DropTarget::Impl
     void Enter(const XClientMessageEvent& event);
     void Position(const XClientMessageEvent& event);
     void Drop(const XClientMessageEvent& event);
+    // Every drop is answered, so that its source stops waiting: one this
+    // target never saw over a place of its own is refused.
+    void Refuse(const XClientMessageEvent& event);
     void End();
     void Reply(enXdndAtom type, long nFlags, long nThird, long nFifth);
 };
@@ -181,6 +186,7 @@ void CX11DropTarget::Impl::Position(const XClientMessageEvent& event)
     // The source's wish stands for the keys: a copy is Ctrl held.
     const auto action = static_cast<Atom>(event.data.l[4]);
     const DWORD keys = MK_LBUTTON | (action == A(kXdndActionCopy) ? MK_CONTROL : 0);
+    bPositioned = true;
     ptLast = pt;
     dwKeysLast = keys;
     const DWORD dwEffect = pSession->Over(pt, keys) & ~DROPEFFECT_SCROLL;
@@ -197,11 +203,17 @@ void CX11DropTarget::Impl::Drop(const XClientMessageEvent& event)
     const DWORD dwEffect = pSession->Drop(ptLast, dwKeysLast & ~MK_LBUTTON) & ~DROPEFFECT_SCROLL;
     Reply(kXdndFinished, dwEffect != DROPEFFECT_NONE ? 1 : 0,
           dwEffect != DROPEFFECT_NONE ? long(atoms.ActionOf(dwEffect)) : 0, 0);
-    End();
+}
+
+void CX11DropTarget::Impl::Refuse(const XClientMessageEvent& event)
+{
+    SendXdndMessage(pDisplay, static_cast<Window>(event.data.l[0]), A(kXdndFinished), event.window,
+                    0, 0, 0, 0);
 }
 
 void CX11DropTarget::Impl::End()
 {
+    bPositioned = false;
     pSession.reset();
     if (pData != nullptr)
         pData->Release();
@@ -258,8 +270,12 @@ bool CX11DropTarget::HandleClientMessage(const XClientMessageEvent& event)
     }
     if (type == m->A(kXdndDrop))
     {
-        if (bOfThisDrag)
+        if (bOfThisDrag && m->bPositioned)
             m->Drop(event);
+        else
+            m->Refuse(event);
+        if (bOfThisDrag)
+            m->End();
         return true;
     }
     return false;

@@ -1,12 +1,19 @@
 #include "X11SelectionReader.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <poll.h>
 
 namespace
 {
-// How long a request to another client may take before it counts as failed.
-constexpr int kReplyTimeoutMs = 2000;
+// How long one step of a transfer (the reply, each chunk) may take before
+// the owner counts as gone.
+constexpr std::chrono::milliseconds kStepTimeout{2000};
+// Bounds on a whole transfer in increments: a paste blocks the program
+// while it lasts, and an owner may announce or send without end.
+constexpr std::chrono::seconds kTransferTimeout{30};
+constexpr std::size_t kMaxTransferBytes = std::size_t(256) << 20;
 } // namespace
 
 CX11SelectionReader::CX11SelectionReader(Display* pDisplay, Window window)
@@ -16,23 +23,24 @@ CX11SelectionReader::CX11SelectionReader(Display* pDisplay, Window window)
 {
 }
 
-bool CX11SelectionReader::WaitFor(int nType, XEvent& event, bool (*accept)(const XEvent&, Atom),
-                                  Atom atom)
+bool CX11SelectionReader::WaitFor(int nType, XEvent& event, Clock::time_point deadline,
+                                  bool (*accept)(const XEvent&, Atom, unsigned long), Atom atom,
+                                  unsigned long nSerial)
 {
-    int nWaited = 0;
     for (;;)
     {
         XPending(m_pDisplay);
         while (XCheckTypedWindowEvent(m_pDisplay, m_window, nType, &event))
         {
-            if (accept(event, atom))
+            if (accept(event, atom, nSerial))
                 return true;
         }
-        if (nWaited >= kReplyTimeoutMs)
+        const auto nLeft =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (nLeft <= 0)
             return false;
         pollfd fd{ConnectionNumber(m_pDisplay), POLLIN, 0};
-        poll(&fd, 1, 50);
-        nWaited += 50;
+        poll(&fd, 1, static_cast<int>(std::min<long long>(nLeft, 50)));
     }
 }
 
@@ -56,36 +64,73 @@ bool CX11SelectionReader::ReadProperty(std::vector<unsigned char>& bytes, Atom& 
     return true;
 }
 
-bool CX11SelectionReader::Convert(Atom selection, Atom target, Time time,
-                                  std::vector<unsigned char>& bytes, Atom& type)
+bool CX11SelectionReader::ReadIncrements(std::vector<unsigned char>& bytes, Atom& type,
+                                         unsigned long nDeleteSerial)
 {
-    XDeleteProperty(m_pDisplay, m_window, m_property);
-    XConvertSelection(m_pDisplay, selection, target, m_property, m_window, time);
-    XFlush(m_pDisplay);
-    XEvent event{};
-    const auto isReply = [](const XEvent& e, Atom wanted) { return e.xselection.target == wanted; };
-    if (!WaitFor(SelectionNotify, event, isReply, target) || event.xselection.property == None)
-        return false;
-    bool bIncrement = false;
-    if (!ReadProperty(bytes, type, bIncrement))
-        return false;
-    if (!bIncrement)
-        return true;
-    // Increments: each new value of the property is the next chunk, an
-    // empty one the end.
-    const auto isNewValue = [](const XEvent& e, Atom property)
-    { return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue; };
+    // Each new value of the property after the announcement was deleted is
+    // the next chunk, an empty one the end. Events that came before that
+    // deletion (the announcement's own new value among them) are stale:
+    // taken for a chunk, the property already read would look like the end.
+    const auto isNewChunk = [](const XEvent& e, Atom property, unsigned long nSerial)
+    {
+        return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue &&
+               e.xproperty.serial >= nSerial;
+    };
+    const Clock::time_point end = Clock::now() + kTransferTimeout;
     for (;;)
     {
-        if (!WaitFor(PropertyNotify, event, isNewValue, m_property))
+        XEvent event{};
+        const Clock::time_point deadline = std::min(end, Clock::now() + kStepTimeout);
+        if (!WaitFor(PropertyNotify, event, deadline, isNewChunk, m_property, nDeleteSerial))
+        {
+            std::fprintf(stderr, "X11: a selection sent in increments stopped after %zu bytes\n",
+                         bytes.size());
             return false;
+        }
         const std::size_t nBefore = bytes.size();
         bool bAgain = false;
         if (!ReadProperty(bytes, type, bAgain))
             return false;
         if (bytes.size() == nBefore)
             return true;
+        if (bytes.size() > kMaxTransferBytes)
+        {
+            std::fprintf(stderr, "X11: a selection larger than %zu bytes was refused\n",
+                         kMaxTransferBytes);
+            return false;
+        }
     }
+}
+
+bool CX11SelectionReader::Convert(Atom selection, Atom target, Time time,
+                                  std::vector<unsigned char>& bytes, Atom& type)
+{
+    XDeleteProperty(m_pDisplay, m_window, m_property);
+    // A late reply to an earlier request that was given up on is no answer.
+    const unsigned long nRequestSerial = NextRequest(m_pDisplay);
+    XConvertSelection(m_pDisplay, selection, target, m_property, m_window, time);
+    XFlush(m_pDisplay);
+    XEvent event{};
+    const auto isReply = [](const XEvent& e, Atom wanted, unsigned long nSerial)
+    { return e.xselection.target == wanted && e.xselection.serial >= nSerial; };
+    if (!WaitFor(SelectionNotify, event, Clock::now() + kStepTimeout, isReply, target,
+                 nRequestSerial) ||
+        event.xselection.property == None)
+        return false;
+    // Reading the property deletes it, which asks the owner for the first
+    // chunk when it announced increments.
+    const unsigned long nDeleteSerial = NextRequest(m_pDisplay);
+    bool bIncrement = false;
+    if (!ReadProperty(bytes, type, bIncrement))
+        return false;
+    if (!bIncrement)
+        return true;
+    if (ReadIncrements(bytes, type, nDeleteSerial))
+        return true;
+    // What came is a part: none of it is handed on.
+    bytes.clear();
+    XDeleteProperty(m_pDisplay, m_window, m_property);
+    return false;
 }
 
 void AnswerSelectionRequest(Display* pDisplay, const XSelectionRequestEvent& request, Atom property)

@@ -1,10 +1,12 @@
 // Reads a selection (the clipboard, a drag's data) of another X client as
 // one target, waiting a bounded time for each reply and taking large data
-// in increments. The window receives the data in a property of its own.
+// in increments, up to a bounded size and time. The window receives the
+// data in a property of its own.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <vector>
 
 class CX11SelectionReader
@@ -12,13 +14,23 @@ class CX11SelectionReader
 public:
     CX11SelectionReader(Display* pDisplay, Window window);
 
-    // The data and its type; false when the owner refused or did not answer.
+    // The data and its type; false when the owner refused, did not answer,
+    // stopped half-way or sent too much.
     bool Convert(Atom selection, Atom target, Time time, std::vector<unsigned char>& bytes,
                  Atom& type);
 
 private:
-    bool WaitFor(int nType, XEvent& event, bool (*accept)(const XEvent&, Atom), Atom atom);
+    using Clock = std::chrono::steady_clock;
+
+    // The first queued event of the type for the window that accept takes,
+    // waiting until the deadline.
+    bool WaitFor(int nType, XEvent& event, Clock::time_point deadline,
+                 bool (*accept)(const XEvent&, Atom, unsigned long), Atom atom,
+                 unsigned long nSerial);
     bool ReadProperty(std::vector<unsigned char>& bytes, Atom& type, bool& bIncrement);
+    // The chunks that follow an announcement of increments, whose property
+    // the request numbered nDeleteSerial deleted.
+    bool ReadIncrements(std::vector<unsigned char>& bytes, Atom& type, unsigned long nDeleteSerial);
 
     Display* m_pDisplay;
     Window m_window;

@@ -31,18 +31,22 @@ std::vector<std::uint32_t>& ScreenPixels()
     return pixels;
 }
 
-// Rounds a * b / c half away from zero in 64 bits.
-int ScaleRound(std::int64_t a, std::int64_t b, std::int64_t c)
+// Rounds a * b / c half away from zero; a is a 34-bit difference of
+// coordinates, b and c 32-bit extents, so the product takes 128 bits. Far
+// beyond any coordinate the result is held at 2^40 either way, leaving room
+// for an origin to be added.
+std::int64_t ScaleRound(std::int64_t a, std::int64_t b, std::int64_t c)
 {
     if (c == 0)
-        return static_cast<int>(a);
-    std::int64_t num = a * b;
+        return a;
+    __int128 num = __int128(a) * b;
     const bool negative = (num < 0) != (c < 0);
     if (num < 0)
         num = -num;
-    const std::int64_t den = c < 0 ? -c : c;
-    const std::int64_t q = (num + den / 2) / den;
-    return static_cast<int>(negative ? -q : q);
+    const __int128 den = c < 0 ? -__int128(c) : __int128(c);
+    const __int128 q = (num + den / 2) / den;
+    constexpr __int128 kFar = __int128(1) << 40;
+    return static_cast<std::int64_t>(std::clamp<__int128>(negative ? -q : q, -kFar, kFar));
 }
 
 // One of the two coordinate spaces of a DC's mapping.
@@ -53,12 +57,15 @@ struct MappingSpace
 };
 
 // An unscaled mapping only shifts, so it never rounds.
-POINT MapPoint(int x, int y, const MappingSpace& from, const MappingSpace& to, bool bScaled)
+POINT MapPoint(std::int64_t x, std::int64_t y, const MappingSpace& from, const MappingSpace& to,
+               bool bScaled)
 {
     if (!bScaled)
-        return POINT{x - from.org.x + to.org.x, y - from.org.y + to.org.y};
-    return POINT{ScaleRound(std::int64_t(x) - from.org.x, to.ext.cx, from.ext.cx) + to.org.x,
-                 ScaleRound(std::int64_t(y) - from.org.y, to.ext.cy, from.ext.cy) + to.org.y};
+        return POINT{SaturatedCoordinate(x - from.org.x + to.org.x),
+                     SaturatedCoordinate(y - from.org.y + to.org.y)};
+    return POINT{
+        SaturatedCoordinate(ScaleRound(x - from.org.x, to.ext.cx, from.ext.cx) + to.org.x),
+        SaturatedCoordinate(ScaleRound(y - from.org.y, to.ext.cy, from.ext.cy) + to.org.y)};
 }
 } // namespace
 
@@ -246,7 +253,7 @@ bool DeviceContext::IsScaled() const
                                            m_state.windowExt.cy != m_state.viewportExt.cy);
 }
 
-POINT DeviceContext::ToDevice(int x, int y) const
+POINT DeviceContext::ToDevice(std::int64_t x, std::int64_t y) const
 {
     const DcState& s = m_state;
     return MapPoint(x, y, {s.windowOrg, s.windowExt}, {s.viewportOrg, s.viewportExt}, IsScaled());
@@ -269,14 +276,14 @@ int DeviceContext::ScaleX(int length) const
 {
     if (!IsScaled())
         return length;
-    return ScaleRound(length, m_state.viewportExt.cx, m_state.windowExt.cx);
+    return SaturatedCoordinate(ScaleRound(length, m_state.viewportExt.cx, m_state.windowExt.cx));
 }
 
 int DeviceContext::ScaleY(int length) const
 {
     if (!IsScaled())
         return length;
-    return ScaleRound(length, m_state.viewportExt.cy, m_state.windowExt.cy);
+    return SaturatedCoordinate(ScaleRound(length, m_state.viewportExt.cy, m_state.windowExt.cy));
 }
 
 SIZE DeviceContext::GetDeviceSize() const

@@ -75,8 +75,9 @@ public:
     GdiFont* GetFont() const;
     GdiBitmap* GetBitmap() const;
 
-    // Logical to device coordinates and back.
-    POINT ToDevice(int x, int y) const;
+    // Logical to device coordinates and back. A logical point may lie a
+    // 32-bit extent beyond a 32-bit corner; the device point saturates.
+    POINT ToDevice(std::int64_t x, std::int64_t y) const;
     POINT ToLogical(int x, int y) const;
     RECT ToDevice(const RECT& rect) const;
     // Scales a logical length along x or y to device units.

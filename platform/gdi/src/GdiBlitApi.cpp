@@ -49,10 +49,16 @@ ColorConversion ConversionBetween(const DeviceContext& src, const DeviceContext&
 // The source pixels a transfer reads, in the source's device coordinates.
 RECT SourceRect(const TransferAxis& h, const TransferAxis& v)
 {
-    return RECT{std::min(h.srcStart, h.srcStart + h.srcExtent),
-                std::min(v.srcStart, v.srcStart + v.srcExtent),
-                std::max(h.srcStart, h.srcStart + h.srcExtent),
-                std::max(v.srcStart, v.srcStart + v.srcExtent)};
+    return RECT{SaturatedCoordinate(std::min(h.srcStart, h.srcStart + h.srcExtent)),
+                SaturatedCoordinate(std::min(v.srcStart, v.srcStart + v.srcExtent)),
+                SaturatedCoordinate(std::max(h.srcStart, h.srcStart + h.srcExtent)),
+                SaturatedCoordinate(std::max(v.srcStart, v.srcStart + v.srcExtent))};
+}
+
+// The map of the visible destination columns (or rows) [lo, hi) of an axis.
+std::vector<int> MapVisible(const TransferAxis& axis, LONG lo, LONG hi, int srcLimit)
+{
+    return MapAxis(axis, lo - axis.GetDstLow(), hi - axis.GetDstLow(), srcLimit);
 }
 
 BOOL StretchFromDC(DeviceContext& dst, const TransferAxis& h, const TransferAxis& v,
@@ -88,8 +94,8 @@ BOOL StretchFromDC(DeviceContext& dst, const TransferAxis& h, const TransferAxis
     const DrawSession& source = srcSession ? *srcSession : session;
     const RECT srcBounds = src->GetVisibleRegion().GetBounds();
     const RECT& rect = transfer.dst;
-    transfer.xmap = MapAxis(h, rect.left - full.left, rect.right - full.left, srcBounds.right);
-    transfer.ymap = MapAxis(v, rect.top - full.top, rect.bottom - full.top, srcBounds.bottom);
+    transfer.xmap = MapVisible(h, rect.left, rect.right, srcBounds.right);
+    transfer.ymap = MapVisible(v, rect.top, rect.bottom, srcBounds.bottom);
     for (int& sx : transfer.xmap)
         sx = sx < srcBounds.left ? -1 : sx;
     for (int& sy : transfer.ymap)
@@ -103,7 +109,8 @@ BOOL StretchFromDC(DeviceContext& dst, const TransferAxis& h, const TransferAxis
     return TRUE;
 }
 
-TransferAxis MakeAxis(int dstStart, int dstEnd, int srcStart, int srcEnd)
+TransferAxis MakeAxis(std::int64_t dstStart, std::int64_t dstEnd, std::int64_t srcStart,
+                      std::int64_t srcEnd)
 {
     return TransferAxis{dstStart, dstEnd - dstStart, srcStart, srcEnd - srcStart};
 }
@@ -123,13 +130,14 @@ BOOL Transfer(HDC hdcDest, int xDest, int yDest, int destWidth, int destHeight, 
             return FALSE;
     }
     const POINT d0 = dst->ToDevice(xDest, yDest);
-    const POINT d1 = dst->ToDevice(xDest + destWidth, yDest + destHeight);
+    const POINT d1 =
+        dst->ToDevice(std::int64_t(xDest) + destWidth, std::int64_t(yDest) + destHeight);
     POINT s0{0, 0};
     POINT s1{0, 0};
     if (src != nullptr)
     {
         s0 = src->ToDevice(xSrc, ySrc);
-        s1 = src->ToDevice(xSrc + srcWidth, ySrc + srcHeight);
+        s1 = src->ToDevice(std::int64_t(xSrc) + srcWidth, std::int64_t(ySrc) + srcHeight);
     }
     return StretchFromDC(*dst, MakeAxis(d0.x, d1.x, s0.x, s1.x), MakeAxis(d0.y, d1.y, s0.y, s1.y),
                          src, code, blend, alpha);
@@ -153,8 +161,8 @@ int PaintDib(DeviceContext& dc, const TransferAxis& h, const TransferAxis& v,
     const RECT& rect = transfer.dst;
     transfer.code = code;
     transfer.pattern = PatternOf(dc, code);
-    transfer.xmap = MapAxis(h, rect.left - full.left, rect.right - full.left, layout.nWidth);
-    transfer.ymap = MapAxis(v, rect.top - full.top, rect.bottom - full.top, layout.nHeight);
+    transfer.xmap = MapVisible(h, rect.left, rect.right, layout.nWidth);
+    transfer.ymap = MapVisible(v, rect.top, rect.bottom, layout.nHeight);
     for (int& sy : transfer.ymap)
         sy = sy >= 0 ? rowOf(sy) : -1;
     transfer.pSource = &source;
@@ -260,23 +268,19 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
         const std::int64_t row = rowFromTop - offset;
         return row >= 0 && row < given.nHeight ? int(row) : -1;
     };
-    int rowsSet = 0;
-    for (int i = 0; i < h; ++i)
-    {
-        const std::int64_t t = bandTop + i;
-        if (t >= 0 && t < layout.nHeight && rowOf(int(t)) >= 0)
-            ++rowsSet;
-    }
+    // The band's rows that are image rows the caller gave.
+    const std::int64_t rowsSet = std::max<std::int64_t>(
+        0, std::min({bandTop + h, std::int64_t(layout.nHeight), offset + given.nHeight}) -
+               std::max({bandTop, std::int64_t(0), offset}));
     if (rowsSet == 0)
         return 0;
     const DibSource source(given, bits);
     const POINT d = dc->ToDevice(xDest, yDest);
     const TransferAxis ax{d.x, w, xSrc, w};
-    const TransferAxis ay{d.y, h,
-                          int(std::clamp<std::int64_t>(bandTop, INT32_MIN / 2, INT32_MAX / 2)), h};
+    const TransferAxis ay{d.y, h, bandTop, h};
     if (PaintDib(*dc, ax, ay, layout, source.surface, rowOf, 0xCC) == 0)
         return 0;
-    return rowsSet;
+    return int(rowsSet);
 }
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
@@ -295,11 +299,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     const std::int64_t top =
         layout.bTopDown ? std::int64_t(ySrc) : std::int64_t(layout.nHeight) - ySrc - srcHeight;
     const POINT d0 = dc->ToDevice(xDest, yDest);
-    const POINT d1 = dc->ToDevice(xDest + destWidth, yDest + destHeight);
-    const TransferAxis ax{d0.x, d1.x - d0.x, xSrc, srcWidth};
-    const TransferAxis ay{d0.y, d1.y - d0.y,
-                          int(std::clamp<std::int64_t>(top, INT32_MIN / 2, INT32_MAX / 2)),
-                          srcHeight};
+    const POINT d1 =
+        dc->ToDevice(std::int64_t(xDest) + destWidth, std::int64_t(yDest) + destHeight);
+    const TransferAxis ax{d0.x, std::int64_t(d1.x) - d0.x, xSrc, srcWidth};
+    const TransferAxis ay{d0.y, std::int64_t(d1.y) - d0.y, top, srcHeight};
     return PaintDib(
         *dc, ax, ay, layout, source.surface, [](int rowFromTop) { return rowFromTop; },
         std::uint8_t((rop >> 16) & 0xFF));

@@ -50,8 +50,10 @@ BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical, bool closed)
 }
 
 // Paints a shape: its outline (in device coordinates) with the pen and its
-// coverage, minus the outline, with the brush.
-BOOL DrawShape(DeviceContext& dc, ShapeFill fill)
+// coverage, minus the outline, with the brush. make(fill, window) gives the
+// shape's pixels within the window and its outline; the window reaches
+// past the clip as far as the pen's frame inside the shape may.
+template <typename MakeFn> BOOL DrawShape(DeviceContext& dc, MakeFn make)
 {
     DrawSession session(dc);
     if (!session.IsValid())
@@ -60,11 +62,19 @@ BOOL DrawShape(DeviceContext& dc, ShapeFill fill)
     if (const GdiPen* selected = dc.GetPen())
         pen = MakePenStroke(dc, *selected);
     PaintSource brush;
+    ShapeFill fill;
     fill.pPen = pen ? &*pen : nullptr;
     fill.pBrush = dc.MakeBrushSource(dc.GetBrush(), brush) ? &brush : nullptr;
     fill.nRop2 = dc.State().nRop2;
+    make(fill, session.GetPainter().GetWindow((pen ? std::max(pen->nWidth, 1) : 1) + 2));
     session.GetPainter().DrawShape(fill);
     return TRUE;
+}
+
+// The size of a length, held within the coordinates' range.
+int Magnitude(int length)
+{
+    return SaturatedCoordinate(std::abs(std::int64_t(length)));
 }
 
 RECT NormalisedDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
@@ -168,10 +178,13 @@ BOOL Polygon(HDC hdc, const POINT* pts, int count)
     DeviceContext* dc = LookupDC(hdc);
     if (dc == nullptr || pts == nullptr || count < 2)
         return FALSE;
-    ShapeFill fill;
-    fill.outline = ToDevicePoints(*dc, pts, std::size_t(count));
-    fill.shape = PolygonCoverage(fill.outline, dc->State().nPolyFillMode);
-    return DrawShape(*dc, std::move(fill));
+    const std::vector<POINT> outline = ToDevicePoints(*dc, pts, std::size_t(count));
+    return DrawShape(*dc,
+                     [&](ShapeFill& fill, const RECT& window)
+                     {
+                         fill.shape = PolygonCoverage(outline, dc->State().nPolyFillMode, window);
+                         fill.outline = {outline};
+                     });
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
@@ -185,23 +198,26 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     GdiPen* pen = dc->GetPen();
     const int width = pen == nullptr      ? 0
-                      : pen->m_bGeometric ? std::abs(dc->ScaleX(pen->m_nWidth))
+                      : pen->m_bGeometric ? Magnitude(dc->ScaleX(pen->m_nWidth))
                                           : pen->m_nWidth;
-    ShapeFill fill;
-    fill.shape = Region(r);
-    fill.bOutlineIsBoundary = true;
-    if (width > 1 && pen->m_nStyle != PS_NULL && (!pen->m_bGeometric || pen->m_nStyle == PS_SOLID))
-    {
-        // Wide solid frames lie inside the rectangle.
-        RECT inner = r;
-        InflateRect(&inner, -width, -width);
-        fill.frame = Region::Combine(Region(r), Region(inner), RGN_DIFF);
-    }
-    else
-    {
-        fill.outline = RectOutline(r);
-    }
-    return DrawShape(*dc, std::move(fill));
+    return DrawShape(*dc,
+                     [&](ShapeFill& fill, const RECT& window)
+                     {
+                         fill.shape = Region(r).Intersect(window);
+                         fill.bOutlineIsBoundary = true;
+                         if (width > 1 && pen->m_nStyle != PS_NULL &&
+                             (!pen->m_bGeometric || pen->m_nStyle == PS_SOLID))
+                         {
+                             // Wide solid frames lie inside the rectangle.
+                             fill.frame = Region::Combine(
+                                 fill.shape, Region(InflatedRect(r, -width)), RGN_DIFF);
+                         }
+                         else
+                         {
+                             // Dashes follow the whole outline, stepped only where seen.
+                             fill.outline = {RectOutline(r)};
+                         }
+                     });
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
@@ -211,10 +227,13 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     if (dc == nullptr)
         return FALSE;
     const RECT r = NormalisedDeviceRect(*dc, left, top, right, bottom);
-    ShapeFill fill;
-    fill.shape = RoundRectCoverage(r, std::abs(dc->ScaleX(width)), std::abs(dc->ScaleY(height)));
-    fill.bOutlineIsBoundary = true;
-    return DrawShape(*dc, std::move(fill));
+    return DrawShape(*dc,
+                     [&](ShapeFill& fill, const RECT& window)
+                     {
+                         fill.shape = RoundRectCoverage(r, Magnitude(dc->ScaleX(width)),
+                                                        Magnitude(dc->ScaleY(height)), window);
+                         fill.bOutlineIsBoundary = true;
+                     });
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
@@ -224,11 +243,16 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (dc == nullptr)
         return FALSE;
     const RECT r = NormalisedDeviceRect(*dc, left, top, right, bottom);
-    ShapeFill fill;
-    fill.shape = EllipseCoverage(r);
-    fill.outline = EllipsePoints(r, 0, 2 * kPi);
-    fill.bOutlineIsBoundary = true;
-    return DrawShape(*dc, std::move(fill));
+    return DrawShape(*dc,
+                     [&](ShapeFill& fill, const RECT& window)
+                     {
+                         fill.shape = EllipseCoverage(r, window);
+                         fill.bOutlineIsBoundary = true;
+                         // A solid one-pixel pen takes the boundary instead.
+                         if (fill.pPen != nullptr && !fill.pPen->IsNull() &&
+                             !fill.pPen->IsSolidThin())
+                             fill.outline = EllipsePath(r, 0, 2 * kPi, window);
+                     });
 }
 
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
@@ -259,13 +283,12 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweep
     const double a0 = startAngle * kPi / 180.0;
     const double sweep = sweepAngle * kPi / 180.0;
     const double r = radius;
-    const POINT start{LONG(std::lround(x + r * std::cos(a0))),
-                      LONG(std::lround(y - r * std::sin(a0)))};
-    const POINT end{LONG(std::lround(x + r * std::cos(a0 + sweep))),
-                    LONG(std::lround(y - r * std::sin(a0 + sweep)))};
+    const POINT start{SaturatedCoordinate(std::round(x + r * std::cos(a0))),
+                      SaturatedCoordinate(std::round(y - r * std::sin(a0)))};
+    const POINT end{SaturatedCoordinate(std::round(x + r * std::cos(a0 + sweep))),
+                    SaturatedCoordinate(std::round(y - r * std::sin(a0 + sweep)))};
     DrawPolyline(hdc, {dc->State().current, start}, false);
-    const RECT logicalBox{LONG(x - LONG(radius)), LONG(y - LONG(radius)), LONG(x + LONG(radius)),
-                          LONG(y + LONG(radius))};
+    const RECT logicalBox = InflatedRect(RECT{x, y, x, y}, int(radius));
     const RECT box = NormalisedDeviceRect(*dc, logicalBox.left, logicalBox.top, logicalBox.right,
                                           logicalBox.bottom);
     if (radius > 0 && sweep != 0)

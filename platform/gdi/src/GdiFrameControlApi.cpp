@@ -6,15 +6,22 @@
 #include "WinFrameControls.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace
 {
-// The pieces of one call, painted together at the end.
+// The pieces of one call, painted together at the end. Glyphs that grow
+// with their rectangle are worked out only within the window, the part of
+// the logical plane the DC's clip shows (a pixel wider, for pushed glyphs).
 class FramePieces
 {
 public:
+    explicit FramePieces(const RECT& window) : m_window(window) {}
+
+    const RECT& GetWindow() const { return m_window; }
     void Add(const RECT& rect, int colorIndex) { Add(Region(rect), colorIndex); }
     void Add(Region shape, int colorIndex) { AddColor(std::move(shape), GetSysColor(colorIndex)); }
     void AddColor(Region shape, COLORREF color)
@@ -22,12 +29,8 @@ public:
         if (!shape.IsEmpty())
             m_pieces.emplace_back(std::move(shape), color);
     }
-    void Paint(DeviceContext& dc) const
+    void Paint(DrawSession& session, POINT origin) const
     {
-        DrawSession session(dc);
-        if (!session.IsValid())
-            return;
-        const POINT origin = dc.ToDevice(0, 0);
         for (const auto& [logical, color] : m_pieces)
         {
             Region shape = logical;
@@ -38,15 +41,26 @@ public:
     }
 
 private:
+    RECT m_window;
     std::vector<std::pair<Region, COLORREF>> m_pieces;
 };
+
+// The width and height of a rectangle, which may take 33 bits.
+std::int64_t WidthOf(const RECT& rect)
+{
+    return std::int64_t(rect.right) - rect.left;
+}
+std::int64_t HeightOf(const RECT& rect)
+{
+    return std::int64_t(rect.bottom) - rect.top;
+}
 
 // A border round a rectangle too narrow or too low for two opposite sides.
 bool IsTooSmall(const RECT& rect, UINT flags)
 {
     const bool across = (flags & BF_LEFT) && (flags & BF_RIGHT);
     const bool down = (flags & BF_TOP) && (flags & BF_BOTTOM);
-    return (across && rect.right - rect.left < 2) || (down && rect.bottom - rect.top < 2);
+    return (across && WidthOf(rect) < 2) || (down && HeightOf(rect) < 2);
 }
 
 struct EdgeColors
@@ -136,7 +150,24 @@ Region GlyphAt(const std::vector<const char*>& rows, POINT centre)
 
 POINT Centre(const RECT& rect)
 {
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return POINT{int((std::int64_t(rect.left) + rect.right) / 2),
+                 int((std::int64_t(rect.top) + rect.bottom) / 2)};
+}
+
+// A glyph's size from its rectangle's smaller side.
+int SideOf(const RECT& rect)
+{
+    return int(std::clamp<std::int64_t>(std::min(WidthOf(rect), HeightOf(rect)), 0, INT_MAX));
+}
+
+// The steps [0, count) whose line, at start + step * direction, lies in
+// [lo, hi).
+std::pair<std::int64_t, std::int64_t>
+StepsWithin(std::int64_t start, int direction, std::int64_t count, std::int64_t lo, std::int64_t hi)
+{
+    const std::int64_t a = direction > 0 ? lo - start : start - (hi - 1);
+    const std::int64_t b = direction > 0 ? hi - start : start - lo + 1;
+    return {std::max<std::int64_t>(a, 0), std::min<std::int64_t>(b, count)};
 }
 
 enum class enArrow
@@ -147,48 +178,46 @@ enum class enArrow
     Right,
 };
 
-// A filled triangle a quarter of the box's smaller side long, centred.
-Region ArrowGlyph(const RECT& rect, enArrow direction)
+// A filled triangle a quarter of the box's smaller side long, centred:
+// line i of it, across the way it points, is 2 i + 1 pixels long.
+Region ArrowGlyph(const RECT& rect, enArrow direction, const RECT& window)
 {
     const POINT c = Centre(rect);
-    const int size = std::max(1, std::min(rect.right - rect.left, rect.bottom - rect.top) / 4);
-    Region glyph;
-    for (int i = 0; i < size; ++i)
+    const int size = std::max(1, SideOf(rect) / 4);
+    const bool bAcross = direction == enArrow::Up || direction == enArrow::Down;
+    const int sign = direction == enArrow::Up || direction == enArrow::Left ? 1 : -1;
+    // The line of step i lies at start + sign * i along the arrow.
+    const std::int64_t start = std::int64_t(bAcross ? c.y : c.x) - sign * (size / 2);
+    const auto [first, last] = StepsWithin(start, sign, size, bAcross ? window.top : window.left,
+                                           bAcross ? window.bottom : window.right);
+    CoverageBuilder glyph;
+    for (std::int64_t i = first; i < last; ++i)
     {
-        RECT line{};
-        switch (direction)
-        {
-        case enArrow::Up:
-            line = RECT{c.x - i, c.y - size / 2 + i, c.x + i + 1, c.y - size / 2 + i + 1};
-            break;
-        case enArrow::Down:
-            line = RECT{c.x - i, c.y + size / 2 - i, c.x + i + 1, c.y + size / 2 - i + 1};
-            break;
-        case enArrow::Left:
-            line = RECT{c.x - size / 2 + i, c.y - i, c.x - size / 2 + i + 1, c.y + i + 1};
-            break;
-        case enArrow::Right:
-            line = RECT{c.x + size / 2 - i, c.y - i, c.x + size / 2 - i + 1, c.y + i + 1};
-            break;
-        }
-        glyph = Region::Combine(glyph, Region(line), RGN_OR);
+        const int at = int(start + sign * i);
+        const int from = int((bAcross ? c.x : c.y) - i);
+        const int to = int((bAcross ? c.x : c.y) + i + 1);
+        if (bAcross)
+            glyph.AddSpan(at, std::max<int>(from, window.left), std::min<int>(to, window.right));
+        else
+            for (int y = std::max<int>(from, window.top); y < std::min<int>(to, window.bottom); ++y)
+                glyph.AddPixel(at, y);
     }
-    return glyph;
+    return glyph.Build();
 }
 
 // The arrow of a scroll button (the combo box's points down).
-Region ScrollGlyph(const RECT& rect, UINT kind)
+Region ScrollGlyph(const RECT& rect, UINT kind, const RECT& window)
 {
     switch (kind)
     {
     case DFCS_SCROLLUP:
-        return ArrowGlyph(rect, enArrow::Up);
+        return ArrowGlyph(rect, enArrow::Up, window);
     case DFCS_SCROLLLEFT:
-        return ArrowGlyph(rect, enArrow::Left);
+        return ArrowGlyph(rect, enArrow::Left, window);
     case DFCS_SCROLLRIGHT:
-        return ArrowGlyph(rect, enArrow::Right);
+        return ArrowGlyph(rect, enArrow::Right, window);
     default:
-        return ArrowGlyph(rect, enArrow::Down);
+        return ArrowGlyph(rect, enArrow::Down, window);
     }
 }
 
@@ -200,7 +229,7 @@ Region CheckGlyph(POINT centre)
 }
 
 // The check mark, bullet or submenu arrow of a menu item.
-Region MenuGlyph(const RECT& rect, UINT kind)
+Region MenuGlyph(const RECT& rect, UINT kind, const RECT& window)
 {
     const POINT c = Centre(rect);
     switch (kind)
@@ -210,19 +239,20 @@ Region MenuGlyph(const RECT& rect, UINT kind)
     case DFCS_MENUBULLET:
         return EllipseCoverage(RECT{c.x - 3, c.y - 3, c.x + 3, c.y + 3});
     case DFCS_MENUARROWRIGHT:
-        return ArrowGlyph(rect, enArrow::Left);
+        return ArrowGlyph(rect, enArrow::Left, window);
     default:
-        return ArrowGlyph(rect, enArrow::Right);
+        return ArrowGlyph(rect, enArrow::Right, window);
     }
 }
 
 // Two diagonals two pixels thick across a square of side size.
-Region CrossGlyph(POINT centre, int size)
+Region CrossGlyph(POINT centre, int size, const RECT& window)
 {
     CoverageBuilder out;
     const int left = centre.x - size / 2;
     const int top = centre.y - size / 2;
-    for (int i = 0; i < size; ++i)
+    const auto [first, last] = StepsWithin(top, 1, size, window.top, window.bottom);
+    for (int i = int(first); i < last; ++i)
     {
         out.AddSpan(top + i, left + i, left + std::min(i + 2, size));
         out.AddSpan(top + i, left + std::max(size - 2 - i, 0), left + size - i);
@@ -238,10 +268,10 @@ Region WindowGlyph(int left, int top, int size)
     return Region::Combine(Region(outer), Region(inner), RGN_DIFF);
 }
 
-Region CaptionGlyph(const RECT& rect, UINT kind)
+Region CaptionGlyph(const RECT& rect, UINT kind, const RECT& window)
 {
     const POINT c = Centre(rect);
-    const int size = std::max(4, std::min(rect.right - rect.left, rect.bottom - rect.top) - 8);
+    const int size = std::max(4, SideOf(rect) - 8);
     const int left = c.x - size / 2;
     const int top = c.y - size / 2;
     switch (kind)
@@ -261,7 +291,7 @@ Region CaptionGlyph(const RECT& rect, UINT kind)
     case DFCS_CAPTIONHELP:
         return GlyphAt({".###.", "#...#", "....#", "...#.", "..#..", "..#..", ".....", "..#.."}, c);
     default:
-        return CrossGlyph(c, size);
+        return CrossGlyph(c, size, window);
     }
 }
 
@@ -293,8 +323,8 @@ RECT AddButtonFace(FramePieces& pieces, const RECT& rect, UINT state, UINT extra
 // rectangle as tall as the rectangle allows.
 RECT MarkBox(const RECT& rect)
 {
-    const int side = std::min(rect.right - rect.left, rect.bottom - rect.top);
-    const int top = rect.top + (rect.bottom - rect.top - side) / 2;
+    const int side = SideOf(rect);
+    const int top = int(rect.top + (HeightOf(rect) - side) / 2);
     return RECT{rect.left, top, rect.left + side, top + side};
 }
 
@@ -317,12 +347,13 @@ void AddCheckBox(FramePieces& pieces, const RECT& rect, UINT state)
 
 // The pixels of a ring (an ellipse minus the one inside it) on one side of
 // the diagonal from bottom-left to top-right.
-Region HalfRing(const RECT& box, bool upperLeft)
+Region HalfRing(const RECT& box, bool upperLeft, const RECT& window)
 {
     RECT inner = box;
     InflateRect(&inner, -1, -1);
-    const Region ring = Region::Combine(EllipseCoverage(box), EllipseCoverage(inner), RGN_DIFF);
-    const int sum = box.left + box.right + box.top + box.bottom - 2;
+    const Region ring =
+        Region::Combine(EllipseCoverage(box, window), EllipseCoverage(inner, window), RGN_DIFF);
+    const std::int64_t sum = std::int64_t(box.left) + box.right + box.top + box.bottom - 2;
     CoverageBuilder out;
     for (const Region::Band& band : ring.GetBands())
     {
@@ -332,7 +363,7 @@ Region HalfRing(const RECT& box, bool upperLeft)
             {
                 for (int x = s.x0; x < s.x1; ++x)
                 {
-                    if ((2 * (x + y) < sum) == upperLeft)
+                    if ((2 * (std::int64_t(x) + y) < sum) == upperLeft)
                         out.AddPixel(x, y);
                 }
             }
@@ -344,18 +375,19 @@ Region HalfRing(const RECT& box, bool upperLeft)
 void AddRadio(FramePieces& pieces, const RECT& rect, UINT state)
 {
     RECT box = MarkBox(rect);
-    pieces.Add(HalfRing(box, true), COLOR_3DSHADOW);
-    pieces.Add(HalfRing(box, false), COLOR_3DHIGHLIGHT);
+    const RECT& window = pieces.GetWindow();
+    pieces.Add(HalfRing(box, true, window), COLOR_3DSHADOW);
+    pieces.Add(HalfRing(box, false, window), COLOR_3DHIGHLIGHT);
     InflateRect(&box, -1, -1);
-    pieces.Add(HalfRing(box, true), COLOR_3DDKSHADOW);
-    pieces.Add(HalfRing(box, false), COLOR_3DLIGHT);
+    pieces.Add(HalfRing(box, true, window), COLOR_3DDKSHADOW);
+    pieces.Add(HalfRing(box, false, window), COLOR_3DLIGHT);
     InflateRect(&box, -1, -1);
-    pieces.Add(EllipseCoverage(box), MarkBackground(state));
+    pieces.Add(EllipseCoverage(box, window), MarkBackground(state));
     if (state & DFCS_CHECKED)
     {
-        const int inset = (box.right - box.left) / 4;
+        const int inset = int(WidthOf(box) / 4);
         InflateRect(&box, -inset, -inset);
-        pieces.Add(EllipseCoverage(box),
+        pieces.Add(EllipseCoverage(box, window),
                    (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
     }
 }
@@ -382,7 +414,7 @@ void AddScroll(FramePieces& pieces, const RECT& rect, UINT state)
     if (kind == DFCS_SCROLLSIZEGRIP)
     {
         pieces.Add(rect, COLOR_3DFACE);
-        for (int d = 0; d < 12 && d < rect.right - rect.left; d += 4)
+        for (int d = 0; d < 12 && d < WidthOf(rect); d += 4)
         {
             CoverageBuilder light;
             CoverageBuilder dark;
@@ -397,24 +429,38 @@ void AddScroll(FramePieces& pieces, const RECT& rect, UINT state)
         return;
     }
     AddButtonFace(pieces, rect, state, 0);
-    AddGlyph(pieces, ScrollGlyph(rect, kind), state);
+    AddGlyph(pieces, ScrollGlyph(rect, kind, pieces.GetWindow()), state);
 }
 
 void AddMenuGlyph(FramePieces& pieces, const RECT& rect, UINT state)
 {
     // Black on white, as masks for the caller's own colours.
     pieces.Add(rect, COLOR_WINDOW);
-    pieces.Add(MenuGlyph(rect, state & 0xFF), COLOR_WINDOWFRAME);
+    pieces.Add(MenuGlyph(rect, state & 0xFF, pieces.GetWindow()), COLOR_WINDOWFRAME);
 }
 // Collects a call's pieces through add (false: nothing to draw) and paints
 // them on the DC.
 template <typename AddFn> BOOL PaintPieces(HDC hdc, const RECT* rect, AddFn add)
 {
     DeviceContext* dc = LookupDC(hdc);
-    FramePieces pieces;
-    if (dc == nullptr || rect == nullptr || !add(pieces))
+    if (dc == nullptr || rect == nullptr)
         return FALSE;
-    pieces.Paint(*dc);
+    DrawSession session(*dc);
+    const POINT origin = dc->ToDevice(0, 0);
+    RECT window{0, 0, 0, 0};
+    if (session.IsValid())
+    {
+        const RECT device = session.GetPainter().GetWindow(2);
+        window = RECT{SaturatedCoordinate(std::int64_t(device.left) - origin.x),
+                      SaturatedCoordinate(std::int64_t(device.top) - origin.y),
+                      SaturatedCoordinate(std::int64_t(device.right) - origin.x),
+                      SaturatedCoordinate(std::int64_t(device.bottom) - origin.y)};
+    }
+    FramePieces pieces(window);
+    if (!add(pieces))
+        return FALSE;
+    if (session.IsValid())
+        pieces.Paint(session, origin);
     return TRUE;
 }
 } // namespace
@@ -435,28 +481,29 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
 {
     GdiRecord(hdc, "DrawFrameControl", {type, state});
-    return PaintPieces(hdc, rect,
-                       [&](FramePieces& pieces)
-                       {
-                           switch (type)
-                           {
-                           case DFC_BUTTON:
-                               AddButton(pieces, *rect, state);
-                               return true;
-                           case DFC_CAPTION:
-                               AddButtonFace(pieces, *rect, state, 0);
-                               AddGlyph(pieces, CaptionGlyph(*rect, state & 0xFF), state);
-                               return true;
-                           case DFC_SCROLL:
-                               AddScroll(pieces, *rect, state);
-                               return true;
-                           case DFC_MENU:
-                               AddMenuGlyph(pieces, *rect, state);
-                               return true;
-                           default:
-                               return false;
-                           }
-                       });
+    return PaintPieces(
+        hdc, rect,
+        [&](FramePieces& pieces)
+        {
+            switch (type)
+            {
+            case DFC_BUTTON:
+                AddButton(pieces, *rect, state);
+                return true;
+            case DFC_CAPTION:
+                AddButtonFace(pieces, *rect, state, 0);
+                AddGlyph(pieces, CaptionGlyph(*rect, state & 0xFF, pieces.GetWindow()), state);
+                return true;
+            case DFC_SCROLL:
+                AddScroll(pieces, *rect, state);
+                return true;
+            case DFC_MENU:
+                AddMenuGlyph(pieces, *rect, state);
+                return true;
+            default:
+                return false;
+            }
+        });
 }
 
 BOOL GdiDrawFrameGlyph(HDC hdc, const RECT* rect, UINT type, UINT state, COLORREF color)
@@ -468,13 +515,14 @@ BOOL GdiDrawFrameGlyph(HDC hdc, const RECT* rect, UINT type, UINT state, COLORRE
                            switch (type)
                            {
                            case DFC_SCROLL:
-                               pieces.AddColor(ScrollGlyph(*rect, kind), color);
+                               pieces.AddColor(ScrollGlyph(*rect, kind, pieces.GetWindow()), color);
                                return true;
                            case DFC_MENU:
-                               pieces.AddColor(MenuGlyph(*rect, kind), color);
+                               pieces.AddColor(MenuGlyph(*rect, kind, pieces.GetWindow()), color);
                                return true;
                            case DFC_CAPTION:
-                               pieces.AddColor(CaptionGlyph(*rect, kind), color);
+                               pieces.AddColor(CaptionGlyph(*rect, kind, pieces.GetWindow()),
+                                               color);
                                return true;
                            default:
                                return false;

@@ -156,15 +156,16 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
         std::vector<POINT> quad;
         for (const auto& [a, d] :
              {std::pair{a0, d0}, std::pair{a1, d0}, std::pair{a1, d1}, std::pair{a0, d1}})
-            quad.push_back(POINT{LONG(std::lround(ox + a * c + d * s)),
-                                 LONG(std::lround(oy - a * s + d * c))});
+            quad.push_back(POINT{SaturatedCoordinate(std::round(ox + a * c + d * s)),
+                                 SaturatedCoordinate(std::round(oy - a * s + d * c))});
         if (font.m_escapement == 0)
         {
             FillRect(RECT{quad[0].x, quad[0].y, quad[2].x, quad[2].y}, PaintSource::Solid(pixel),
                      R2_COPYPEN);
             return;
         }
-        FillCoverage(PolygonCoverage(quad, ALTERNATE), PaintSource::Solid(pixel), R2_COPYPEN);
+        FillCoverage(PolygonCoverage(quad, ALTERNATE, GetWindow(1)), PaintSource::Solid(pixel),
+                     R2_COPYPEN);
     };
     if (run.opaqueRect)
         FillRect(*run.opaqueRect, PaintSource::Solid(run.bkColor), R2_COPYPEN);
@@ -206,13 +207,23 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
     };
     // Made once for the run rather than for every glyph.
     const std::function<void(const GlyphImage&, int, int)> blend = blendGlyph;
+    // Glyphs whose pen position lies further from the clip than any glyph
+    // of the font reaches, however turned, are not rendered at all.
+    const RECT seen = GetWindow(0);
+    const double reach = 2.0 * (double(tm.tmHeight) + tm.tmMaxCharWidth) + 2;
+    const auto isNear = [&](double x, double y)
+    {
+        return x + reach >= seen.left && x - reach < seen.right && y + reach >= seen.top &&
+               y - reach < seen.bottom;
+    };
     std::int64_t pen = 0;
     for (std::size_t i = 0; i < run.text.size(); ++i)
     {
         const double px = ox + (pen / 64.0) * c;
         const double py = oy - (pen / 64.0) * s;
-        FontEngine::Get().Render(font, run.text[i], std::llround(px * 64), std::llround(py * 64),
-                                 blend);
+        if (isNear(px, py))
+            FontEngine::Get().Render(font, run.text[i], std::llround(px * 64),
+                                     std::llround(py * 64), blend);
         if (int(i) == run.nUnderlineIndex)
             fillQuad(pen / 64.0, (pen + advances[i]) / 64.0, 1, 2, textPixel);
         pen += advances[i];

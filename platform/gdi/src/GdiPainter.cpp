@@ -144,8 +144,15 @@ std::uint32_t ApplyRop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std
 }
 
 Painter::Painter(const PixelSurface& surface, POINT origin, const Region& clip)
-    : m_surface(surface), m_origin(origin), m_clip(clip)
+    : m_surface(surface), m_origin(origin), m_clip(clip), m_bounds(clip.GetBounds())
 {
+}
+
+RECT Painter::GetWindow(int nMargin) const
+{
+    if (m_clip.IsEmpty())
+        return RECT{0, 0, 0, 0};
+    return InflatedRect(m_bounds, nMargin);
 }
 
 std::uint32_t* Painter::CopiedSpan(int y, int x0, int x1)
@@ -231,12 +238,17 @@ void Painter::FillCoverage(const Region& coverage, const PaintSource& source, in
     const bool bCopy = source.kind == PaintSource::enKind::Solid && rop2 == R2_COPYPEN;
     for (const Region::Band& band : coverage.GetBands())
     {
+        // Only the rows the clip reaches.
+        const int top = std::max<int>(band.y0, m_bounds.top);
+        const int bottom = std::min<int>(band.y1, m_bounds.bottom);
+        if (top >= bottom)
+            continue;
         const bool bOpen =
             bCopy && std::all_of(band.spans.begin(), band.spans.end(),
                                  [&](const Span& s) {
-                                     return IsOpenDirectly(RECT{s.x0, band.y0, s.x1, band.y1});
+                                     return IsOpenDirectly(RECT{s.x0, top, s.x1, bottom});
                                  });
-        for (int y = band.y0; y < band.y1; ++y)
+        for (int y = top; y < bottom; ++y)
         {
             for (const Span& s : band.spans)
             {
@@ -257,9 +269,8 @@ void Painter::FillRect(const RECT& rect, const PaintSource& source, int rop2)
             FillOpenSpan(y, rect.left, rect.right, source.color);
         return;
     }
-    const RECT bounds = m_clip.GetBounds();
-    const int top = std::max<int>(rect.top, bounds.top);
-    const int bottom = std::min<int>(rect.bottom, bounds.bottom);
+    const int top = std::max<int>(rect.top, m_bounds.top);
+    const int bottom = std::min<int>(rect.bottom, m_bounds.bottom);
     for (int y = top; y < bottom; ++y)
         FillSpan(y, rect.left, rect.right, source, rop2);
 }

@@ -7,6 +7,8 @@
 // of this one.
 #pragma once
 
+#include "GdiCoordinates.h"
+#include "GdiShapes.h"
 #include "GdiTools.h"
 #include "PixelSurface.h"
 #include "Region.h"
@@ -76,7 +78,8 @@ public:
     }
 
     // Stroke a path with a pen (GdiStroke.cpp).
-    StrokeCoverage GetStrokeCoverage(const PenStroke& pen, std::vector<POINT> pts,
+    // The pieces' pixels: a path of one piece closes when closed.
+    StrokeCoverage GetStrokeCoverage(const PenStroke& pen, const PathPieces& pieces,
                                      bool closed) const;
     void PaintStroke(const StrokeCoverage& stroke, const PenStroke& pen, int rop2);
     void StrokePath(const PenStroke& pen, const std::vector<POINT>& pts, bool closed, int rop2);
@@ -93,6 +96,12 @@ public:
     void DrawGlyphRun(const GlyphRun& run);
 
     bool IsVisible(int x, int y) const;
+    // The clip's bounds grown by nMargin pixels on every side (empty when
+    // nothing is visible): drawing works out only the pixels inside it, so
+    // that its cost follows what the clip lets through, however large the
+    // shape. Pixels within nMargin of the clip decide what the clip's own
+    // show (a shape's boundary, a frame inside it).
+    RECT GetWindow(int nMargin) const;
     // Whether the pixels of rect all lie in the clip on 32-bit rows that the
     // call edits in place, so that drawing inside it needs no clipping.
     bool IsOpenDirectly(const RECT& rect)
@@ -191,6 +200,7 @@ private:
     const PixelSurface& m_surface;
     POINT m_origin;
     const Region& m_clip;
+    RECT m_bounds; // the clip's
     const Region::Band* m_pClipBand = nullptr;
     RECT m_dirty{0, 0, 0, 0};
     bool m_bKeepCopies = false;

@@ -10,10 +10,11 @@
 
 namespace
 {
-// floor(n / d) for any signs, d != 0.
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
+// floor(n / d) for any signs, d != 0. The corners' coordinates take 33
+// bits, so the products of the mapping take up to 100.
+__int128 FloorDiv(__int128 n, __int128 d)
 {
-    const std::int64_t q = n / d;
+    const __int128 q = n / d;
     return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
 }
 
@@ -80,11 +81,11 @@ BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, i
     const POINT p0 = dst->ToDevice(lpPoint[0].x, lpPoint[0].y);
     const POINT p1 = dst->ToDevice(lpPoint[1].x, lpPoint[1].y);
     const POINT p2 = dst->ToDevice(lpPoint[2].x, lpPoint[2].y);
-    const std::int64_t e1x = p1.x - p0.x;
-    const std::int64_t e1y = p1.y - p0.y;
-    const std::int64_t e2x = p2.x - p0.x;
-    const std::int64_t e2y = p2.y - p0.y;
-    const std::int64_t det = e1x * e2y - e1y * e2x;
+    const std::int64_t e1x = std::int64_t(p1.x) - p0.x;
+    const std::int64_t e1y = std::int64_t(p1.y) - p0.y;
+    const std::int64_t e2x = std::int64_t(p2.x) - p0.x;
+    const std::int64_t e2y = std::int64_t(p2.y) - p0.y;
+    const __int128 det = __int128(e1x) * e2y - __int128(e1y) * e2x;
     if (det == 0)
         return FALSE;
     const std::vector<std::uint32_t> source = CopyOut(hdcSrc, xSrc, ySrc, width, height);
@@ -98,12 +99,12 @@ BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, i
     if (!session.IsValid())
         return FALSE;
     const RECT clip = session.GetClip().GetBounds();
-    const auto corner = {p0.x, p1.x, p2.x, p1.x + p2.x - p0.x};
-    const auto cornerY = {p0.y, p1.y, p2.y, p1.y + p2.y - p0.y};
-    const int left = std::max<int>(clip.left, std::min(corner));
-    const int right = std::min<int>(clip.right, std::max(corner));
-    const int top = std::max<int>(clip.top, std::min(cornerY));
-    const int bottom = std::min<int>(clip.bottom, std::max(cornerY));
+    const auto corner = {std::int64_t(p0.x), std::int64_t(p1.x), std::int64_t(p2.x), p1.x + e2x};
+    const auto cornerY = {std::int64_t(p0.y), std::int64_t(p1.y), std::int64_t(p2.y), p1.y + e2y};
+    const int left = int(std::max<std::int64_t>(clip.left, std::min(corner)));
+    const int right = int(std::min<std::int64_t>(clip.right, std::max(corner)));
+    const int top = int(std::max<std::int64_t>(clip.top, std::min(cornerY)));
+    const int bottom = int(std::min<std::int64_t>(clip.bottom, std::max(cornerY)));
     Painter& painter = session.GetPainter();
     for (int y = top; y < bottom; ++y)
     {
@@ -113,8 +114,9 @@ BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, i
             // parallelogram's own axes scaled to source pixels.
             const std::int64_t cx = 2 * std::int64_t(x) + 1 - 2 * std::int64_t(p0.x);
             const std::int64_t cy = 2 * std::int64_t(y) + 1 - 2 * std::int64_t(p0.y);
-            const std::int64_t u = FloorDiv((cx * e2y - cy * e2x) * width, 2 * det);
-            const std::int64_t v = FloorDiv((cy * e1x - cx * e1y) * height, 2 * det);
+            const __int128 u = FloorDiv((__int128(cx) * e2y - __int128(cy) * e2x) * width, 2 * det);
+            const __int128 v =
+                FloorDiv((__int128(cy) * e1x - __int128(cx) * e1y) * height, 2 * det);
             if (u < 0 || u >= width || v < 0 || v >= height || !painter.IsVisible(x, y))
                 continue;
             const std::size_t at = std::size_t(v) * std::size_t(width) + std::size_t(u);

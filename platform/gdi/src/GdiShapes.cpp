@@ -1,5 +1,7 @@
 #include "GdiShapes.h"
 
+#include "GdiCoordinates.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,19 +9,45 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-int CeilHalf(double v)
+// Pixels [x0, x1) of row y that lie within the window's columns.
+void AddWindowSpan(CoverageBuilder& out, int y, double x0, double x1, const RECT& window)
 {
-    return static_cast<int>(std::ceil(v - 0.5));
+    x0 = std::max(x0, double(window.left));
+    x1 = std::min(x1, double(window.right));
+    if (x1 > x0)
+        out.AddSpan(y, static_cast<int>(x0), static_cast<int>(x1));
 }
 
 // Pixels whose centres lie in [lo, hi].
-void AddInterval(CoverageBuilder& out, int y, double lo, double hi)
+void AddInterval(CoverageBuilder& out, int y, double lo, double hi, const RECT& window)
 {
-    const int x0 = static_cast<int>(std::ceil(lo - 0.5));
-    const int x1 = static_cast<int>(std::floor(hi - 0.5)) + 1;
-    if (x1 > x0)
-        out.AddSpan(y, x0, x1);
+    AddWindowSpan(out, y, std::ceil(lo - 0.5), std::floor(hi - 0.5) + 1, window);
 }
+
+// The rows [top, bottom) within the window's.
+int FirstRow(std::int64_t top, const RECT& window)
+{
+    return static_cast<int>(std::max<std::int64_t>(top, window.top));
+}
+int EndRow(std::int64_t bottom, const RECT& window)
+{
+    return static_cast<int>(std::min<std::int64_t>(bottom, window.bottom));
+}
+
+// The centre and half axes of the ellipse in a rectangle, worked out in
+// doubles: the sums and differences of coordinates need more than 32 bits.
+struct EllipseAxes
+{
+    explicit EllipseAxes(const RECT& rect)
+        : cx((double(rect.left) + rect.right) / 2.0), cy((double(rect.top) + rect.bottom) / 2.0),
+          rx((double(rect.right) - rect.left) / 2.0), ry((double(rect.bottom) - rect.top) / 2.0)
+    {
+    }
+    double cx;
+    double cy;
+    double rx;
+    double ry;
+};
 } // namespace
 
 void CoverageBuilder::AddPixel(int x, int y)
@@ -140,9 +168,10 @@ void AddThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& p
     std::int64_t remainder = 0;
     if (iFrom < iTo)
     {
-        const std::int64_t numerator = 2 * iFrom * minorExtent + major;
-        minor = numerator / denominator;
-        remainder = numerator % denominator;
+        // Steps and extents take 33 bits each, their product 66.
+        const __int128 numerator = 2 * __int128(iFrom) * minorExtent + major;
+        minor = static_cast<std::int64_t>(numerator / denominator);
+        remainder = static_cast<std::int64_t>(numerator % denominator);
     }
     // The major coordinate of every step lies inside the bounds; the minor
     // one is checked.
@@ -195,8 +224,8 @@ void AddWideLine(double ax, double ay, double bx, double by, double width, const
     const double dx = bx - ax;
     const double dy = by - ay;
     const double length = std::sqrt(dx * dx + dy * dy);
-    const int yTop = std::max<int>(bounds.top, int(std::floor(std::min(ay, by) - r)) - 1);
-    const int yBottom = std::min<int>(bounds.bottom, int(std::ceil(std::max(ay, by) + r)) + 1);
+    const int yTop = int(std::max<double>(bounds.top, std::floor(std::min(ay, by) - r) - 1));
+    const int yBottom = int(std::min<double>(bounds.bottom, std::ceil(std::max(ay, by) + r) + 1));
     for (int y = yTop; y < yBottom; ++y)
     {
         const double yc = y + 0.5;
@@ -234,28 +263,24 @@ void AddWideLine(double ax, double ay, double bx, double by, double width, const
         }
         if (lo > hi)
             continue;
-        lo = std::max(lo, double(bounds.left) - 1);
-        hi = std::min(hi, double(bounds.right) + 1);
-        AddInterval(out, y, lo, hi);
+        AddInterval(out, y, lo, hi, InflatedRect(bounds, 1));
     }
 }
 
-Region EllipseCoverage(const RECT& rect)
+Region EllipseCoverage(const RECT& rect, const RECT& window)
 {
     CoverageBuilder out;
-    const double cx = (rect.left + rect.right) / 2.0;
-    const double cy = (rect.top + rect.bottom) / 2.0;
-    const double rx = (rect.right - rect.left) / 2.0;
-    const double ry = (rect.bottom - rect.top) / 2.0;
-    if (rx <= 0 || ry <= 0)
+    const EllipseAxes e(rect);
+    if (e.rx <= 0 || e.ry <= 0)
         return Region();
-    for (int y = rect.top; y < rect.bottom; ++y)
+    const int bottom = EndRow(rect.bottom, window);
+    for (int y = FirstRow(rect.top, window); y < bottom; ++y)
     {
-        const double t = (y + 0.5 - cy) / ry;
+        const double t = (y + 0.5 - e.cy) / e.ry;
         if (std::fabs(t) > 1)
             continue;
-        const double hw = rx * std::sqrt(1 - t * t);
-        AddInterval(out, y, cx - hw, cx + hw);
+        const double hw = e.rx * std::sqrt(1 - t * t);
+        AddInterval(out, y, e.cx - hw, e.cx + hw, window);
     }
     return out.Build();
 }
@@ -273,15 +298,17 @@ Region InnerFrame(const Region& shape, int width, int height)
     return Region::Combine(shape, inner, RGN_DIFF);
 }
 
-Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight)
+Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight, const RECT& window)
 {
-    const int w = std::clamp(cornerWidth, 0, int(rect.right - rect.left));
-    const int h = std::clamp(cornerHeight, 0, int(rect.bottom - rect.top));
+    const int w = int(std::clamp<std::int64_t>(cornerWidth, 0,
+                                               std::int64_t(rect.right) - std::int64_t(rect.left)));
+    const int h = int(std::clamp<std::int64_t>(cornerHeight, 0,
+                                               std::int64_t(rect.bottom) - std::int64_t(rect.top)));
     if (w < 2 || h < 2)
-        return Region(rect);
+        return Region(rect).Intersect(window);
     Region result(RECT{rect.left + w / 2, rect.top, rect.right - w / 2, rect.bottom});
-    result = Region::Combine(
-        result, Region(RECT{rect.left, rect.top + h / 2, rect.right, rect.bottom - h / 2}), RGN_OR);
+    result.Add(RECT{rect.left, rect.top + h / 2, rect.right, rect.bottom - h / 2});
+    result.Intersect(window);
     const RECT corners[4] = {
         {rect.left, rect.top, rect.left + w, rect.top + h},
         {rect.right - w, rect.top, rect.right, rect.top + h},
@@ -289,11 +316,11 @@ Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight)
         {rect.right - w, rect.bottom - h, rect.right, rect.bottom},
     };
     for (const RECT& corner : corners)
-        result = Region::Combine(result, EllipseCoverage(corner), RGN_OR);
+        result.Add(EllipseCoverage(corner, window));
     return result;
 }
 
-Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode)
+Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode, const RECT& window)
 {
     if (pts.size() < 3)
         return Region();
@@ -311,7 +338,8 @@ Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode)
         int direction;
     };
     std::vector<Crossing> crossings;
-    for (int y = top; y < bottom; ++y)
+    const int end = EndRow(bottom, window);
+    for (int y = FirstRow(top, window); y < end; ++y)
     {
         const double yc = y + 0.5;
         crossings.clear();
@@ -326,7 +354,7 @@ Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode)
             const double yhi = down ? p1.y : p0.y;
             if (yc < ylo || yc >= yhi)
                 continue;
-            const double x = p0.x + (yc - p0.y) * double(p1.x - p0.x) / double(p1.y - p0.y);
+            const double x = p0.x + (yc - p0.y) * (double(p1.x) - p0.x) / (double(p1.y) - p0.y);
             crossings.push_back(Crossing{x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(),
@@ -338,9 +366,8 @@ Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode)
             const bool inside = fillMode == 2 ? winding != 0 : (i % 2) == 0;
             if (!inside)
                 continue;
-            const int x0 = CeilHalf(crossings[i].x);
-            const int x1 = CeilHalf(crossings[i + 1].x);
-            out.AddSpan(y, x0, x1);
+            AddWindowSpan(out, y, std::ceil(crossings[i].x - 0.5),
+                          std::ceil(crossings[i + 1].x - 0.5), window);
         }
     }
     return out.Build();
@@ -348,29 +375,101 @@ Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode)
 
 double ScreenAngle(const RECT& rect, double x, double y)
 {
-    const double cx = (rect.left + rect.right) / 2.0;
-    const double cy = (rect.top + rect.bottom) / 2.0;
-    return std::atan2(-(y - cy), x - cx);
+    const EllipseAxes e(rect);
+    return std::atan2(-(y - e.cy), x - e.cx);
 }
 
-std::vector<POINT> EllipsePoints(const RECT& rect, double a0, double sweep)
+namespace
 {
-    const double cx = (rect.left + rect.right) / 2.0;
-    const double cy = (rect.top + rect.bottom) / 2.0;
-    const double rx = (rect.right - rect.left) / 2.0;
-    const double ry = (rect.bottom - rect.top) / 2.0;
-    const double radius = std::max({rx, ry, 1.0});
-    const int steps = std::max(8, int(std::ceil(std::fabs(sweep) * radius)));
-    std::vector<POINT> pts;
-    for (int i = 0; i <= steps; ++i)
+// Paths of up to this many points come whole, their dash patterns exact.
+constexpr std::int64_t kWholePathPoints = std::int64_t(1) << 20;
+// Ranges of at most this many points are made point by point.
+constexpr std::int64_t kPiecePoints = 64;
+
+// The points of an ellipse's path at steps i of n from a0 by sweep.
+class EllipseSteps
+{
+public:
+    EllipseSteps(const RECT& rect, double a0, double sweep)
+        : m_e(rect), m_a0(a0), m_sweep(sweep),
+          m_n(std::max<std::int64_t>(
+              8, std::int64_t(std::ceil(std::fabs(sweep) * std::max({m_e.rx, m_e.ry, 1.0})))))
     {
-        const double a = a0 + sweep * i / steps;
-        const POINT p{LONG(std::lround(cx + rx * std::cos(a) - 0.5)),
-                      LONG(std::lround(cy - ry * std::sin(a) - 0.5))};
-        if (pts.empty() || pts.back().x != p.x || pts.back().y != p.y)
-            pts.push_back(p);
     }
-    return pts;
+    std::int64_t GetCount() const { return m_n; }
+    POINT At(std::int64_t i) const
+    {
+        const double a = m_a0 + m_sweep * double(i) / double(m_n);
+        return POINT{SaturatedCoordinate(std::round(m_e.cx + m_e.rx * std::cos(a) - 0.5)),
+                     SaturatedCoordinate(std::round(m_e.cy - m_e.ry * std::sin(a) - 0.5))};
+    }
+    // Whether the path between steps i0 and i1 stays clear of the window:
+    // the arc strays from the line between its ends by at most a half axis
+    // times the square of its angle over eight, on each axis.
+    bool MissesWindow(std::int64_t i0, std::int64_t i1, const RECT& window) const
+    {
+        const POINT p0 = At(i0);
+        const POINT p1 = At(i1);
+        const double angle = std::fabs(m_sweep) * double(i1 - i0) / double(m_n);
+        const double strayX = m_e.rx * angle * angle / 8 + 2;
+        const double strayY = m_e.ry * angle * angle / 8 + 2;
+        return std::max<double>(p0.x, p1.x) + strayX < window.left ||
+               std::min<double>(p0.x, p1.x) - strayX >= window.right ||
+               std::max<double>(p0.y, p1.y) + strayY < window.top ||
+               std::min<double>(p0.y, p1.y) - strayY >= window.bottom;
+    }
+
+private:
+    EllipseAxes m_e;
+    double m_a0;
+    double m_sweep;
+    std::int64_t m_n;
+};
+
+// Adds the points of steps [i0, i1] to the pieces, going on with the last
+// piece when it ended at step i0.
+void AddSteps(const EllipseSteps& steps, std::int64_t i0, std::int64_t i1, std::int64_t& last,
+              PathPieces& pieces)
+{
+    if (pieces.empty() || last != i0)
+        pieces.emplace_back();
+    std::vector<POINT>& piece = pieces.back();
+    for (std::int64_t i = i0; i <= i1; ++i)
+    {
+        const POINT p = steps.At(i);
+        if (piece.empty() || piece.back().x != p.x || piece.back().y != p.y)
+            piece.push_back(p);
+    }
+    last = i1;
+}
+
+// The steps [i0, i1] halved until a half misses the window or is short.
+void AddNearSteps(const EllipseSteps& steps, std::int64_t i0, std::int64_t i1, const RECT& window,
+                  std::int64_t& last, PathPieces& pieces)
+{
+    if (steps.MissesWindow(i0, i1, window))
+        return;
+    if (i1 - i0 <= kPiecePoints)
+    {
+        AddSteps(steps, i0, i1, last, pieces);
+        return;
+    }
+    const std::int64_t middle = i0 + (i1 - i0) / 2;
+    AddNearSteps(steps, i0, middle, window, last, pieces);
+    AddNearSteps(steps, middle, i1, window, last, pieces);
+}
+} // namespace
+
+PathPieces EllipsePath(const RECT& rect, double a0, double sweep, const RECT& window)
+{
+    const EllipseSteps steps(rect, a0, sweep);
+    PathPieces pieces;
+    std::int64_t last = -1;
+    if (steps.GetCount() <= kWholePathPoints)
+        AddSteps(steps, 0, steps.GetCount(), last, pieces);
+    else
+        AddNearSteps(steps, 0, steps.GetCount(), window, last, pieces);
+    return pieces;
 }
 
 double NormaliseAngle(double a)

@@ -5,7 +5,16 @@
 
 #include "Region.h"
 
+#include <climits>
 #include <vector>
+
+// The shapes below are worked out only within a window of the plane: a
+// drawing call gives the part of its clip that matters, a region object the
+// whole plane.
+constexpr RECT kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+
+// A path as the pieces of it that come near a window, each a polyline.
+using PathPieces = std::vector<std::vector<POINT>>;
 
 // Where stepped pixels go.
 class PixelSink
@@ -45,17 +54,21 @@ void AddThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& p
 void AddWideLine(double ax, double ay, double bx, double by, double width, const RECT& bounds,
                  CoverageBuilder& out);
 
-Region EllipseCoverage(const RECT& rect);
+Region EllipseCoverage(const RECT& rect, const RECT& window = kEverywhere);
 // The band of a shape within width pixels across and height pixels down of
 // its edge: the shape minus the shape shrunk by both.
 Region InnerFrame(const Region& shape, int width, int height);
-Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight);
-Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode);
+Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight,
+                         const RECT& window = kEverywhere);
+Region PolygonCoverage(const std::vector<POINT>& pts, int fillMode,
+                       const RECT& window = kEverywhere);
 
 // Points along the ellipse in the rectangle from angle a0 sweeping by sweep
 // radians (counter-clockwise on screen for a positive sweep), one pixel or
-// less apart.
-std::vector<POINT> EllipsePoints(const RECT& rect, double a0, double sweep);
+// less apart. An ellipse of up to a million such points comes whole, as one
+// piece; of a larger one only the pieces that come near the window, whose
+// dash patterns then each start afresh.
+PathPieces EllipsePath(const RECT& rect, double a0, double sweep, const RECT& window);
 // Angle of a point seen from the ellipse's centre, counter-clockwise on
 // screen, in radians.
 double ScreenAngle(const RECT& rect, double x, double y);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -71,6 +72,34 @@ bool IsDotAt(const std::vector<double>& pattern, std::size_t k, double phase)
     return k % 2 == 0 && pattern[k] == 0 && phase < DotTolerance;
 }
 
+// The part [t0, t1] of a segment from (ax, ay) along (dx, dy) that lies
+// inside the rectangle, t counting lengths from its start; false when none.
+bool SegmentInside(double ax, double ay, double dx, double dy, double length, const RECT& rect,
+                   double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = length;
+    if (length <= 0)
+        return true;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    for (const auto& [p, u, lo, hi] : {std::tuple{ax, ux, double(rect.left), double(rect.right)},
+                                       std::tuple{ay, uy, double(rect.top), double(rect.bottom)}})
+    {
+        if (u == 0)
+        {
+            if (p < lo || p > hi)
+                return false;
+            continue;
+        }
+        const double enter = ((u > 0 ? lo : hi) - p) / u;
+        const double leave = ((u > 0 ? hi : lo) - p) / u;
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    }
+    return t0 <= t1;
+}
+
 void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
                            const std::vector<double>& pattern, const RECT& bounds,
                            CoverageBuilder& out)
@@ -78,16 +107,26 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
     double period = 0;
     for (double v : pattern)
         period += v;
+    // Dashes wholly further than the pen's width outside the bounds leave
+    // no pixel inside them: the pattern is only moved on past them.
+    const RECT reach = InflatedRect(bounds, int(std::ceil(width)) + 1);
     double position = 0; // along the pattern
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
     {
         const double ax = pts[i].x;
         const double ay = pts[i].y;
-        const double dx = pts[i + 1].x - ax;
-        const double dy = pts[i + 1].y - ay;
+        const double dx = double(pts[i + 1].x) - ax;
+        const double dy = double(pts[i + 1].y) - ay;
         const double length = std::sqrt(dx * dx + dy * dy);
         double t = 0;
-        while (t < length)
+        double end = length;
+        if (!SegmentInside(ax, ay, dx, dy, length, reach, t, end))
+        {
+            position += length;
+            continue;
+        }
+        position += t;
+        while (t < end)
         {
             double phase = std::fmod(position, period);
             std::size_t k = 0;
@@ -117,6 +156,8 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
             t += step;
             position += step;
         }
+        if (t < length)
+            position += length - t;
     }
 }
 
@@ -172,10 +213,11 @@ public:
     void AddSpan(int, int, int) override {}
 };
 
-// The outline pixels of the ellipse in box whose angle lies on the sweep.
-Region ThinArcPixels(const RECT& box, double a0, double sweep)
+// The outline pixels within the window of the ellipse in box whose angle
+// lies on the sweep.
+Region ThinArcPixels(const RECT& box, double a0, double sweep, const RECT& window)
 {
-    const Region outline = EllipseCoverage(box).Boundary();
+    const Region outline = EllipseCoverage(box, window).Boundary();
     const double start = sweep >= 0 ? a0 : a0 + sweep;
     const double extent = std::fabs(sweep);
     CoverageBuilder out;
@@ -203,42 +245,44 @@ bool PenStroke::IsSolidThin() const
     return nWidth <= 1 && CosmeticPattern(nStyle).empty();
 }
 
-StrokeCoverage Painter::GetStrokeCoverage(const PenStroke& pen, std::vector<POINT> pts,
+StrokeCoverage Painter::GetStrokeCoverage(const PenStroke& pen, const PathPieces& pieces,
                                           bool closed) const
 {
     StrokeCoverage stroke;
-    if (pen.IsNull() || pts.empty())
+    if (pen.IsNull())
         return stroke;
-    if (closed && pts.size() > 1)
-        pts.push_back(pts.front());
     const RECT bounds = StepBounds(m_clip, pen.nWidth);
-    if (pen.nWidth <= 1)
-    {
-        CoverageBuilder on;
-        CoverageBuilder off;
-        const std::vector<int>& pattern = CosmeticPattern(pen.nStyle);
-        int offset = 0;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            AddThinLine(pts[i], pts[i + 1], bounds, pattern, offset, on, off);
-        stroke.on = on.Build();
-        stroke.gaps = off.Build();
-        return stroke;
-    }
     CoverageBuilder on;
+    CoverageBuilder off;
     const std::vector<double> pattern =
         pen.bGeometric ? GeometricPattern(pen.nStyle, pen.nWidth) : std::vector<double>{};
-    if (pattern.empty())
+    for (std::vector<POINT> pts : pieces)
     {
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            AddWideLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pen.nWidth, bounds, on);
-        if (pts.size() == 1)
-            AddWideLine(pts[0].x, pts[0].y, pts[0].x, pts[0].y, pen.nWidth, bounds, on);
-    }
-    else
-    {
-        StrokeGeometricDashes(pts, pen.nWidth, pattern, bounds, on);
+        if (pts.empty())
+            continue;
+        if (closed && pieces.size() == 1 && pts.size() > 1)
+            pts.push_back(pts.front());
+        if (pen.nWidth <= 1)
+        {
+            const std::vector<int>& dashes = CosmeticPattern(pen.nStyle);
+            int offset = 0;
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                AddThinLine(pts[i], pts[i + 1], bounds, dashes, offset, on, off);
+        }
+        else if (pattern.empty())
+        {
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                AddWideLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pen.nWidth, bounds, on);
+            if (pts.size() == 1)
+                AddWideLine(pts[0].x, pts[0].y, pts[0].x, pts[0].y, pen.nWidth, bounds, on);
+        }
+        else
+        {
+            StrokeGeometricDashes(pts, pen.nWidth, pattern, bounds, on);
+        }
     }
     stroke.on = on.Build();
+    stroke.gaps = off.Build();
     return stroke;
 }
 
@@ -278,7 +322,7 @@ void Painter::StrokePath(const PenStroke& pen, const std::vector<POINT>& pts, bo
             AddThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
         return;
     }
-    PaintStroke(GetStrokeCoverage(pen, pts, closed), pen, rop2);
+    PaintStroke(GetStrokeCoverage(pen, {pts}, closed), pen, rop2);
 }
 
 void Painter::DrawShape(const ShapeFill& fill)
@@ -313,8 +357,10 @@ void Painter::StrokeArc(const PenStroke& pen, const RECT& box, double a0, double
 {
     if (pen.IsNull())
         return;
+    const RECT window = GetWindow(pen.nWidth + 2);
     StrokeCoverage stroke;
-    stroke.on = pen.IsSolidThin() ? ThinArcPixels(box, a0, sweep)
-                                  : GetStrokeCoverage(pen, EllipsePoints(box, a0, sweep), false).on;
+    stroke.on = pen.IsSolidThin()
+                    ? ThinArcPixels(box, a0, sweep, window)
+                    : GetStrokeCoverage(pen, EllipsePath(box, a0, sweep, window), false).on;
     PaintStroke(stroke, pen, rop2);
 }

@@ -30,12 +30,13 @@ struct StrokeCoverage
     Region gaps;
 };
 
-// A closed shape for the painter: its pixels, the outline the pen follows
-// (device points, closed), and the pen and brush to paint it with.
+// A closed shape for the painter: its pixels (those within the painter's
+// window for the pen, at least), the outline the pen follows (device points,
+// closed when whole), and the pen and brush to paint it with.
 struct ShapeFill
 {
     Region shape;
-    std::vector<POINT> outline;
+    PathPieces outline;
     // The outline is the shape's own boundary, so a solid one-pixel pen
     // takes the boundary pixels; an empty outline takes a frame inside.
     bool bOutlineIsBoundary = false;

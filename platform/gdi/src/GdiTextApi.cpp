@@ -92,7 +92,9 @@ BOOL OutputText(HDC hdc, int x, int y, const TextRun& run, const RECT* opaque, c
     }
     state.clip = savedClip;
     if (updateCp)
-        state.current.x += ToLogicalLength(*dc, GetTextWidth(*font, run.text), false);
+        state.current.x =
+            SaturatedCoordinate(std::int64_t(state.current.x) +
+                                ToLogicalLength(*dc, GetTextWidth(*font, run.text), false));
     return TRUE;
 }
 
@@ -170,8 +172,10 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     const TextBlock block = LayoutTextBlock(*font, DecodeAnsi(text, length), device, format);
     if (format & DT_CALCRECT)
     {
-        rect->right = rect->left + ToLogicalLength(*dc, block.nWidth, false);
-        rect->bottom = rect->top + ToLogicalLength(*dc, block.nHeight, true);
+        rect->right = SaturatedCoordinate(std::int64_t(rect->left) +
+                                          ToLogicalLength(*dc, block.nWidth, false));
+        rect->bottom = SaturatedCoordinate(std::int64_t(rect->top) +
+                                           ToLogicalLength(*dc, block.nHeight, true));
         return ToLogicalLength(*dc, block.nHeight, true);
     }
     DcState& state = dc->State();

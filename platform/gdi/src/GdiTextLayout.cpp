@@ -1,5 +1,6 @@
 #include "GdiTextLayout.h"
 
+#include "GdiCoordinates.h"
 #include "GdiGlyphRun.h"
 
 #include <algorithm>
@@ -114,7 +115,8 @@ TextBlock LayoutTextBlock(RealFont& font, const std::u32string& text, const RECT
 {
     const bool singleLine = format & DT_SINGLELINE;
     const bool noPrefix = format & DT_NOPREFIX;
-    const int width = device.right - device.left;
+    // A rectangle may span more than 32 bits; its lines never do.
+    const int width = SaturatedCoordinate(std::int64_t(device.right) - device.left);
     std::vector<std::u32string> lines;
     for (const std::u32string& line : SplitLines(text, singleLine))
     {
@@ -144,19 +146,19 @@ TextBlock LayoutTextBlock(RealFont& font, const std::u32string& text, const RECT
     const TEXTMETRICA& tm = font.m_metrics;
     const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     block.nHeight = lineHeight * int(block.runs.size());
-    int y = device.top;
+    std::int64_t y = device.top;
     if (singleLine && (format & DT_VCENTER))
-        y = device.top + (device.bottom - device.top - block.nHeight) / 2;
+        y = device.top + (std::int64_t(device.bottom) - device.top - block.nHeight) / 2;
     else if (singleLine && (format & DT_BOTTOM))
-        y = device.bottom - block.nHeight;
+        y = std::int64_t(device.bottom) - block.nHeight;
     for (const int w : widths)
     {
-        int x = device.left;
+        std::int64_t x = device.left;
         if (format & DT_CENTER)
-            x = device.left + (width - w) / 2;
+            x = device.left + (std::int64_t(device.right) - device.left - w) / 2;
         else if (format & DT_RIGHT)
-            x = device.right - w;
-        block.origins.push_back(POINT{x, y});
+            x = std::int64_t(device.right) - w;
+        block.origins.push_back(POINT{SaturatedCoordinate(x), SaturatedCoordinate(y)});
         y += lineHeight;
     }
     return block;

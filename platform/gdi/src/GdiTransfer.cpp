@@ -120,17 +120,17 @@ std::uint32_t BlendPremultiplied(std::uint32_t s, std::uint32_t d, std::uint32_t
 }
 } // namespace
 
-std::vector<int> MapAxis(const TransferAxis& axis, int from, int to, int srcLimit)
+std::vector<int> MapAxis(const TransferAxis& axis, std::int64_t from, std::int64_t to, int srcLimit)
 {
-    const std::int64_t de = std::abs(std::int64_t(axis.dstExtent));
-    const std::int64_t se = std::abs(std::int64_t(axis.srcExtent));
+    const std::int64_t de = std::abs(axis.dstExtent);
+    const std::int64_t se = std::abs(axis.srcExtent);
     const bool mirror = (axis.dstExtent < 0) != (axis.srcExtent < 0);
-    const std::int64_t srcLow =
-        axis.srcExtent < 0 ? std::int64_t(axis.srcStart) + axis.srcExtent : axis.srcStart;
+    const std::int64_t srcLow = axis.srcExtent < 0 ? axis.srcStart + axis.srcExtent : axis.srcStart;
     std::vector<int> map(std::size_t(to - from), -1);
     for (std::int64_t i = from; i < to; ++i)
     {
-        std::int64_t s = i * se / de;
+        // Offsets and extents take 33 bits each, their product 66.
+        std::int64_t s = static_cast<std::int64_t>(__int128(i) * se / de);
         if (mirror)
             s = se - 1 - s;
         const std::int64_t coordinate = srcLow + s;
@@ -142,8 +142,9 @@ std::vector<int> MapAxis(const TransferAxis& axis, int from, int to, int srcLimi
 
 RECT TransferRect(const TransferAxis& h, const TransferAxis& v)
 {
-    return RECT{h.GetDstLow(), v.GetDstLow(), h.GetDstLow() + std::abs(h.dstExtent),
-                v.GetDstLow() + std::abs(v.dstExtent)};
+    return RECT{SaturatedCoordinate(h.GetDstLow()), SaturatedCoordinate(v.GetDstLow()),
+                SaturatedCoordinate(h.GetDstLow() + std::abs(h.dstExtent)),
+                SaturatedCoordinate(v.GetDstLow() + std::abs(v.dstExtent))};
 }
 
 bool Rop3NeedsSource(std::uint8_t code)

@@ -3,30 +3,34 @@
 // operation or an alpha blend.
 #pragma once
 
+#include "GdiCoordinates.h"
 #include "GdiPainter.h"
 
 #include <cstdint>
 #include <vector>
 
-// One axis of a transfer in device units. A negative extent covers
+// One axis of a transfer in device units, in 64 bits: an extent between
+// two 32-bit coordinates may take 33. A negative extent covers
 // [start + extent, start) and mirrors.
 struct TransferAxis
 {
-    int dstStart;
-    int dstExtent;
-    int srcStart;
-    int srcExtent;
+    std::int64_t dstStart;
+    std::int64_t dstExtent;
+    std::int64_t srcStart;
+    std::int64_t srcExtent;
 
     // The lower destination edge.
-    int GetDstLow() const { return dstExtent < 0 ? dstStart + dstExtent : dstStart; }
+    std::int64_t GetDstLow() const { return dstExtent < 0 ? dstStart + dstExtent : dstStart; }
 };
 
-// Destination offset i (from .. to) -> source coordinate:
-// floor(i * |srcExtent| / |dstExtent|), mirrored when one extent is negative;
-// -1 where the coordinate falls outside [0, srcLimit).
-std::vector<int> MapAxis(const TransferAxis& axis, int from, int to, int srcLimit);
+// Destination offset i (from .. to, counted from the lower destination
+// edge) -> source coordinate: floor(i * |srcExtent| / |dstExtent|),
+// mirrored when one extent is negative; -1 where the coordinate falls
+// outside [0, srcLimit).
+std::vector<int> MapAxis(const TransferAxis& axis, std::int64_t from, std::int64_t to,
+                         int srcLimit);
 
-// The destination rectangle of two axes.
+// The destination rectangle of two axes, held within the coordinates' range.
 RECT TransferRect(const TransferAxis& h, const TransferAxis& v);
 
 // Whether a ternary operation reads its source, or its pattern.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace
 {
@@ -140,14 +141,14 @@ std::vector<Span> RowBoundary(const std::vector<Span>& row, const std::vector<Sp
         const Span& s = row.front();
         const int inner0 = std::max({s.x0 + 1, above->front().x0, below->front().x0});
         const int inner1 = std::min({s.x1 - 1, above->front().x1, below->front().x1});
-        if (s.x1 - s.x0 <= 2 || inner1 <= inner0)
+        if (std::int64_t(s.x1) - s.x0 <= 2 || inner1 <= inner0)
             return row;
         return {Span{s.x0, inner0}, Span{inner1, s.x1}};
     }
     scratch.eroded.clear();
     for (const Span& s : row)
     {
-        if (s.x1 - s.x0 > 2)
+        if (std::int64_t(s.x1) - s.x0 > 2)
             scratch.eroded.push_back(Span{s.x0 + 1, s.x1 - 1});
     }
     CombineSpansInto(&scratch.eroded, above, RGN_AND, scratch.inner);
@@ -273,18 +274,45 @@ std::vector<RECT> Region::GetRects() const
     return rects;
 }
 
+// Pixels moved beyond the coordinates' range are lost rather than wrapped
+// round to the other end.
 void Region::Offset(int dx, int dy)
 {
+    const auto moved = [](int v, int d)
+    { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(v) + d, INT_MIN, INT_MAX)); };
+    const RECT bounds = GetBounds();
+    if (moved(bounds.left, dx) == std::int64_t(bounds.left) + dx &&
+        moved(bounds.right, dx) == std::int64_t(bounds.right) + dx &&
+        moved(bounds.top, dy) == std::int64_t(bounds.top) + dy &&
+        moved(bounds.bottom, dy) == std::int64_t(bounds.bottom) + dy)
+    {
+        for (Band& band : m_bands)
+        {
+            band.y0 += dy;
+            band.y1 += dy;
+            for (Span& s : band.spans)
+            {
+                s.x0 += dx;
+                s.x1 += dx;
+            }
+        }
+        return;
+    }
+    std::vector<Band> bands;
+    bands.reserve(m_bands.size());
     for (Band& band : m_bands)
     {
-        band.y0 += dy;
-        band.y1 += dy;
-        for (Span& s : band.spans)
+        Band shifted{moved(band.y0, dy), moved(band.y1, dy), {}};
+        for (const Span& s : band.spans)
         {
-            s.x0 += dx;
-            s.x1 += dx;
+            const Span span{moved(s.x0, dx), moved(s.x1, dx)};
+            if (span.x1 > span.x0)
+                shifted.spans.push_back(span);
         }
+        if (shifted.y1 > shifted.y0 && !shifted.spans.empty())
+            bands.push_back(std::move(shifted));
     }
+    m_bands = std::move(bands);
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode)

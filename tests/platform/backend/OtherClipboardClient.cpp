@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <poll.h>
 
 std::vector<unsigned char> FetchAsOtherClient(const std::string& displayName, const char* pszTarget)
@@ -71,6 +72,11 @@ void CForeignOwner::Run(const std::string& displayName, std::promise<bool>& owni
             Serve(pDisplay, event.xselectionrequest);
             continue;
         }
+        if (XCheckTypedEvent(pDisplay, PropertyNotify, &event))
+        {
+            Continue(pDisplay, event.xproperty);
+            continue;
+        }
         pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
         poll(&fd, 1, 20);
         XPending(pDisplay);
@@ -97,12 +103,48 @@ void CForeignOwner::Serve(Display* pDisplay, const XSelectionRequestEvent& reque
     {
         if (request.target != XInternAtom(pDisplay, offer.first.c_str(), False))
             continue;
-        XChangeProperty(pDisplay, request.requestor, request.property, request.target, 8,
-                        PropModeReplace, offer.second.data(),
-                        static_cast<int>(offer.second.size()));
+        Put(pDisplay, request, offer.second);
         bServed = true;
     }
     AnswerSelectionRequest(pDisplay, request, bServed);
+}
+
+void CForeignOwner::Put(Display* pDisplay, const XSelectionRequestEvent& request,
+                        const std::vector<unsigned char>& data)
+{
+    if (m_nChunk == 0 || data.size() <= m_nChunk)
+    {
+        XChangeProperty(pDisplay, request.requestor, request.property, request.target, 8,
+                        PropModeReplace, data.data(), static_cast<int>(data.size()));
+        return;
+    }
+    XSelectInput(pDisplay, request.requestor, PropertyChangeMask);
+    const long nSize = static_cast<long>(data.size());
+    XChangeProperty(pDisplay, request.requestor, request.property,
+                    XInternAtom(pDisplay, "INCR", False), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&nSize), 1);
+    m_increments.push_back(
+        Increments{request.requestor, request.property, request.target, &data, 0});
+}
+
+void CForeignOwner::Continue(Display* pDisplay, const XPropertyEvent& event)
+{
+    if (event.state != PropertyDelete)
+        return;
+    for (auto it = m_increments.begin(); it != m_increments.end(); ++it)
+    {
+        if (it->requestor != event.window || it->property != event.atom)
+            continue;
+        const std::size_t nCount = std::min(m_nChunk, it->pData->size() - it->nSent);
+        XChangeProperty(pDisplay, it->requestor, it->property, it->type, 8, PropModeReplace,
+                        it->pData->data() + it->nSent, static_cast<int>(nCount));
+        it->nSent += nCount;
+        XFlush(pDisplay);
+        // The chunk of nothing that ends the data has gone.
+        if (nCount == 0)
+            m_increments.erase(it);
+        return;
+    }
 }
 
 void AnswerSelectionRequest(Display* pDisplay, const XSelectionRequestEvent& request, bool bServed)

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstddef>
 #include <future>
 #include <string>
 #include <thread>
@@ -29,11 +30,13 @@ std::vector<unsigned char> BytesOf(const std::string& text);
 
 // Another X client holding the CLIPBOARD selection with data for some
 // targets, serving requests on its own connection and thread until it ends.
+// Data longer than nChunk bytes (when not 0) goes in increments of nChunk,
+// as owners send what exceeds their request size.
 class CForeignOwner
 {
 public:
-    CForeignOwner(const std::string& displayName, ClipboardOffers offers)
-        : m_offers(std::move(offers))
+    CForeignOwner(const std::string& displayName, ClipboardOffers offers, std::size_t nChunk = 0)
+        : m_offers(std::move(offers)), m_nChunk(nChunk)
     {
         std::promise<bool> owning;
         std::future<bool> bOwning = owning.get_future();
@@ -49,10 +52,25 @@ public:
     bool IsOwning() const { return m_bOwning; }
 
 private:
+    // Data handed out a chunk each time the requestor deletes the property.
+    struct Increments
+    {
+        Window requestor;
+        Atom property;
+        Atom type;
+        const std::vector<unsigned char>* pData;
+        std::size_t nSent;
+    };
+
     void Run(const std::string& displayName, std::promise<bool>& owning);
     void Serve(Display* pDisplay, const XSelectionRequestEvent& request);
+    void Put(Display* pDisplay, const XSelectionRequestEvent& request,
+             const std::vector<unsigned char>& data);
+    void Continue(Display* pDisplay, const XPropertyEvent& event);
 
     ClipboardOffers m_offers;
+    std::size_t m_nChunk;
+    std::vector<Increments> m_increments;
     std::atomic<bool> m_bStop{false};
     bool m_bOwning = false;
     std::thread m_thread;

@@ -3,6 +3,7 @@
 // UTF-8, a DIB as image/bmp and files copied by the shell as a URI list (read
 // by xclip), and what another client holds is read the same way.
 #include "PackedDib.h"
+#include "PngFile.h"
 #include "WinClipboard.h"
 #include "WinGlobalMemory.h"
 #include "WinResource.h"
@@ -14,11 +15,15 @@
 #include "../base/ScopedCodePage.h"
 #include "../base/TempFolder.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
+#include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,17 +63,53 @@ protected:
         return fetched.get();
     }
 
+    // The output of a command run while this thread pumps the layer's
+    // messages, so that the command may ask this process for a selection.
+    std::vector<unsigned char> RunPumping(const std::string& command)
+    {
+        auto output = std::async(std::launch::async, CommandOutput, command);
+        EXPECT_TRUE(PumpUntil(
+            [&] { return output.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            30000));
+        return output.get();
+    }
+
     // What another program, xclip, reads from the clipboard as the target
     // while this thread serves the selection.
     std::string ReadWithXclip(const std::string& target)
     {
-        const std::string command = "DISPLAY=" + DisplayName() +
-                                    " xclip -o -selection clipboard -t " + target + " 2>/dev/null";
-        auto output = std::async(std::launch::async, CommandOutput, command);
-        EXPECT_TRUE(PumpUntil(
-            [&] { return output.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-        const std::vector<unsigned char> bytes = output.get();
+        const std::vector<unsigned char> bytes =
+            RunPumping("DISPLAY=" + DisplayName() + " xclip -o -selection clipboard -t " + target +
+                       " 2>/dev/null");
         return std::string(bytes.begin(), bytes.end());
+    }
+
+    // The bytes of the clipboard in a format, as a program pastes them.
+    static std::vector<BYTE> Paste(UINT nFormat)
+    {
+        std::vector<BYTE> bytes;
+        if (!OpenClipboard(nullptr))
+            return bytes;
+        if (const HANDLE hData = GetClipboardData(nFormat))
+        {
+            const auto* pData = static_cast<const BYTE*>(GlobalLock(hData));
+            bytes.assign(pData, pData + GlobalSize(hData));
+            GlobalUnlock(hData);
+        }
+        CloseClipboard();
+        return bytes;
+    }
+
+    bool WaitForClipboardOwner(bool bOwned)
+    {
+        const Atom clipboard = XInternAtom(Outside(), "CLIPBOARD", False);
+        for (int nWaited = 0; nWaited < 5000; nWaited += 10)
+        {
+            if ((XGetSelectionOwner(Outside(), clipboard) != None) == bOwned)
+                return true;
+            usleep(10000);
+        }
+        return false;
     }
 
     static void Put(UINT nFormat, const void* pBytes, std::size_t cbBytes)
@@ -243,5 +284,139 @@ TEST_F(X11ClipboardTest, FilesCopiedByTheShellReachXclipAsUrisAndAsText)
     EXPECT_NE(ReadWithXclip("TARGETS").find("text/uri-list"), std::string::npos);
     EXPECT_EQ(ReadWithXclip("text/uri-list"), "file://" + folder.GetPath() + "/S%C3%A9rie%201\r\n");
     EXPECT_EQ(ReadWithXclip("UTF8_STRING"), series);
+}
+
+// Text and a picture larger than one request of an X connection carries, so
+// that they go between programs in increments: 3 MB of UTF-8 text and a
+// 6 MB PNG of noise, with the DIB it shows.
+struct LargeContents
+{
+    std::string text;
+    std::vector<BYTE> dib;
+    std::vector<unsigned char> png;
+};
+
+const LargeContents& Large()
+{
+    static const LargeContents contents = []
+    {
+        LargeContents made;
+        char line[64];
+        for (int i = 0; made.text.size() < 3 * 1024 * 1024; ++i)
+        {
+            std::snprintf(line, sizeof(line), "%07d caf\xC3\xA9 \xE2\x82\xAC line\n", i);
+            made.text += line;
+        }
+        constexpr int kWidth = 1500;
+        constexpr int kHeight = 1400;
+        const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 24, BI_RGB,
+                                      kWidth * kHeight * 3,     0,      0,       0, 0};
+        made.dib.resize(sizeof(header) + std::size_t(kWidth) * kHeight * 3);
+        std::memcpy(made.dib.data(), &header, sizeof(header));
+        std::mt19937 noise(76);
+        for (std::size_t i = sizeof(header); i < made.dib.size(); ++i)
+            made.dib[i] = static_cast<BYTE>(noise());
+        made.png = PngFileOfPackedDib(made.dib);
+        return made;
+    }();
+    return contents;
+}
+
+std::vector<std::uint32_t> PixelsOf(const std::vector<BYTE>& dib)
+{
+    PackedDibLayout layout;
+    if (!ParsePackedDib(dib.data(), dib.size(), layout))
+        return {};
+    std::vector<std::uint32_t> pixels(std::size_t(layout.nWidth) * std::size_t(layout.nHeight));
+    if (!DecodePackedDib(dib.data(), layout, pixels.data()))
+        return {};
+    return pixels;
+}
+
+// The text pasted whole, with its closing NUL.
+void ExpectLargeText(const std::vector<BYTE>& pasted)
+{
+    ASSERT_EQ(pasted.size(), Large().text.size() + 1);
+    EXPECT_TRUE(std::string(pasted.begin(), pasted.end() - 1) == Large().text);
+}
+
+void ExpectLargePicture(const std::vector<BYTE>& pasted)
+{
+    const std::vector<std::uint32_t> pixels = PixelsOf(pasted);
+    ASSERT_FALSE(pixels.empty()) << "no picture in " << pasted.size() << " bytes";
+    EXPECT_TRUE(pixels == PixelsOf(Large().dib));
+}
+
+TEST_F(X11ClipboardTest, LargeTextAndPictureOfAnotherClientArriveWholeInIncrements)
+{
+    CScopedCodePage utf8(CP_UTF8);
+    ASSERT_GT(Large().png.size(), 6U * 1024 * 1024);
+    CForeignOwner owner(DisplayString(Outside()),
+                        {{"UTF8_STRING", BytesOf(Large().text)}, {"image/png", Large().png}},
+                        256 * 1024);
+    ASSERT_TRUE(owner.IsOwning());
+    ExpectLargeText(Paste(CF_TEXT));
+    ExpectLargePicture(Paste(CF_DIB));
+}
+
+// xclip holding the clipboard with one file as one target, in the
+// foreground, until the test ends.
+class CXclipOwner
+{
+public:
+    CXclipOwner(const std::string& displayName, const char* pszTarget, const std::string& path)
+    {
+        m_pid = fork();
+        if (m_pid != 0)
+            return;
+        const int nNull = open("/dev/null", O_RDWR);
+        dup2(nNull, STDOUT_FILENO);
+        dup2(nNull, STDERR_FILENO);
+        execlp("xclip", "xclip", "-quiet", "-display", displayName.c_str(), "-selection",
+               "clipboard", "-target", pszTarget, "-in", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ~CXclipOwner()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    CXclipOwner(const CXclipOwner&) = delete;
+    CXclipOwner& operator=(const CXclipOwner&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST_F(X11ClipboardTest, LargeTextAndPicturePastedFromXclipArriveWhole)
+{
+    CScopedCodePage utf8(CP_UTF8);
+    CTempFolder folder;
+    {
+        CXclipOwner xclip(DisplayName(), "UTF8_STRING", folder.WriteFile("text", Large().text));
+        ASSERT_TRUE(WaitForClipboardOwner(true));
+        ExpectLargeText(Paste(CF_TEXT));
+    }
+    ASSERT_TRUE(WaitForClipboardOwner(false));
+    const std::string png(Large().png.begin(), Large().png.end());
+    CXclipOwner xclip(DisplayName(), "image/png", folder.WriteFile("picture.png", png));
+    ASSERT_TRUE(WaitForClipboardOwner(true));
+    ExpectLargePicture(Paste(CF_DIB));
+}
+
+TEST_F(X11ClipboardTest, LargeTextAndPictureOfThisProcessReachXclipWhole)
+{
+    CScopedCodePage utf8(CP_UTF8);
+    const std::string xclip =
+        "timeout 20 xclip -out -display " + DisplayName() + " -selection clipboard -target ";
+    Put(CF_TEXT, Large().text.c_str(), Large().text.size() + 1);
+    const std::vector<unsigned char> text = RunPumping(xclip + "UTF8_STRING");
+    EXPECT_TRUE(std::string(text.begin(), text.end()) == Large().text)
+        << text.size() << " bytes of " << Large().text.size();
+    Put(CF_DIB, Large().dib.data(), Large().dib.size());
+    const std::vector<unsigned char> png = RunPumping(xclip + "image/png");
+    ExpectLargePicture(PackedDibOfPngFile(png));
 }
 } // namespace

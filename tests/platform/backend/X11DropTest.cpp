@@ -34,11 +34,12 @@ protected:
         Settle();
     }
 
-    DragOutcome Drag(HWND hOver, const std::string& uriList, bool bManyTypes = false)
+    DragOutcome Drag(HWND hOver, const std::string& uriList, bool bManyTypes = false,
+                     enDragSteps steps = enDragSteps::Whole)
     {
         POINT pt{20, 30};
         ClientToScreen(hOver, &pt);
-        return DragFromOtherClient(m_hTop, pt, uriList, bManyTypes);
+        return DragFromOtherClient(m_hTop, pt, uriList, bManyTypes, steps);
     }
 
     std::vector<std::string> DroppedPaths()
@@ -76,6 +77,26 @@ TEST_F(X11DropTest, TypesBeyondThreeAreReadFromTheSourcesList)
     const DragOutcome outcome = Drag(m_hFiles, "file:///data/a.dcm\n", true);
     EXPECT_TRUE(outcome.bDropAccepted);
     EXPECT_EQ(DroppedPaths(), std::vector<std::string>{"/data/a.dcm"});
+}
+
+// A source that drops where the target never saw it (no position after the
+// enter message, or no drag at all) still hears the drop's end, refused,
+// rather than waiting for it; nothing is dropped at a guessed place.
+TEST_F(X11DropTest, ADropNeverTrackedIsAnsweredAsRefused)
+{
+    DragAcceptFiles(m_hFiles, TRUE);
+    for (const enDragSteps steps : {enDragSteps::NoPosition, enDragSteps::DropOnly})
+    {
+        SCOPED_TRACE(static_cast<int>(steps));
+        MessageLog().clear();
+        const DragOutcome outcome = Drag(m_hFiles, "file:///tmp/a.dcm\r\n", false, steps);
+        EXPECT_TRUE(outcome.bFinished);
+        EXPECT_FALSE(outcome.bDropAccepted);
+        EXPECT_EQ(FindLogged(m_hFiles, WM_DROPFILES), nullptr);
+    }
+    // A whole drag after them is taken as ever.
+    EXPECT_TRUE(Drag(m_hFiles, "file:///tmp/b.dcm\r\n").bDropAccepted);
+    EXPECT_EQ(DroppedPaths(), std::vector<std::string>{"/tmp/b.dcm"});
 }
 
 TEST_F(X11DropTest, AWindowThatTakesNoFilesRefusesTheDrag)

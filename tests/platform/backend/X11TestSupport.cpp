@@ -27,7 +27,7 @@ std::unique_ptr<CXvfbServer> gServer;
 // Another client dragging a uri-list (and, with more than three types, a
 // type list) from its own window to a point over the target window.
 DragOutcome DragAsOtherClient(const std::string& displayName, Window target, POINT ptRoot,
-                              std::string uriList, bool bManyTypes)
+                              std::string uriList, bool bManyTypes, enDragSteps steps)
 {
     DragOutcome outcome;
     Display* pDisplay = XOpenDisplay(displayName.c_str());
@@ -95,13 +95,18 @@ DragOutcome DragAsOtherClient(const std::string& displayName, Window target, POI
                         reinterpret_cast<const unsigned char*>(list), 4);
         nTypes |= 1;
     }
-    send("XdndEnter", nTypes, types[0], types[1], types[2]);
-    send("XdndPosition", 0, (ptRoot.x << 16) | ptRoot.y, CurrentTime,
-         static_cast<long>(atom("XdndActionCopy")));
+    if (steps != enDragSteps::DropOnly)
+        send("XdndEnter", nTypes, types[0], types[1], types[2]);
     XClientMessageEvent reply{};
-    outcome.bStatus = await("XdndStatus", reply);
-    outcome.bAccepted = outcome.bStatus && (reply.data.l[1] & 1) != 0;
-    if (outcome.bAccepted)
+    if (steps == enDragSteps::Whole)
+    {
+        send("XdndPosition", 0, (ptRoot.x << 16) | ptRoot.y, CurrentTime,
+             static_cast<long>(atom("XdndActionCopy")));
+        outcome.bStatus = await("XdndStatus", reply);
+        outcome.bAccepted = outcome.bStatus && (reply.data.l[1] & 1) != 0;
+    }
+    // A source that skips steps drops all the same.
+    if (outcome.bAccepted || steps != enDragSteps::Whole)
     {
         send("XdndDrop", 0, CurrentTime, 0, 0);
         outcome.bFinished = await("XdndFinished", reply);
@@ -363,10 +368,11 @@ void X11BackendTest::PressKey(unsigned long keysym, bool bDown)
 }
 
 DragOutcome X11BackendTest::DragFromOtherClient(HWND hTop, POINT ptScreen,
-                                                const std::string& uriList, bool bManyTypes)
+                                                const std::string& uriList, bool bManyTypes,
+                                                enDragSteps steps)
 {
     auto dragged = std::async(std::launch::async, DragAsOtherClient, DisplayName(), XidOf(hTop),
-                              ptScreen, uriList, bManyTypes);
+                              ptScreen, uriList, bManyTypes, steps);
     EXPECT_TRUE(PumpUntil(
         [&] { return dragged.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     Settle();

@@ -43,6 +43,15 @@ struct DragOutcome
     std::string action;
 };
 
+// How much of a drag the other client tells: the whole of it, a drop
+// after the enter message with no position between, or a drop alone.
+enum class enDragSteps
+{
+    Whole,
+    NoPosition,
+    DropOnly,
+};
+
 class X11BackendTest : public testing::Test
 {
 protected:
@@ -85,7 +94,8 @@ protected:
     // top-level window (with more than three types, listing them); the
     // messages that come of it are dispatched meanwhile.
     DragOutcome DragFromOtherClient(HWND hTop, POINT ptScreen, const std::string& uriList,
-                                    bool bManyTypes = false);
+                                    bool bManyTypes = false,
+                                    enDragSteps steps = enDragSteps::Whole);
 
     void MovePointer(POINT ptScreen);
     void PressButton(unsigned nButton, bool bDown);

@@ -1,0 +1,30 @@
+// Device coordinates worked out beyond 32 bits (a mapping's shift, a
+// rectangle grown or moved) come back into a POINT or RECT saturated, so
+// that a shape far beyond any surface stays far beyond it rather than
+// wrapping round onto it.
+#pragma once
+
+#include "WinGdi.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+inline int SaturatedCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+inline int SaturatedCoordinate(double value)
+{
+    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
+// The rectangle grown by margin pixels on every side.
+inline RECT InflatedRect(const RECT& rect, int margin)
+{
+    return RECT{SaturatedCoordinate(std::int64_t(rect.left) - margin),
+                SaturatedCoordinate(std::int64_t(rect.top) - margin),
+                SaturatedCoordinate(std::int64_t(rect.right) + margin),
+                SaturatedCoordinate(std::int64_t(rect.bottom) + margin)};
+}
