@@ -675,6 +675,25 @@ TEST_F(CineTest, ClosingWhilePlayingIsRefusedWithItsMessage)
     EXPECT_EQ(MessageBoxes(),
               (std::vector<std::string>{"Cine is on play, please step cine before exit Pelivo."}));
 }
+
+// The refusal's message box, shown from inside the cine loop, takes its keys
+// as every other box does: each of them answers it and the cine plays on.
+TEST_F(CineTest, TheRefusedCloseIsAnsweredByItsKeys)
+{
+    SetModalWindowsRun(true);
+    for (const UINT nKey : {VK_RETURN, VK_SPACE, VK_ESCAPE})
+    {
+        m_harness.Script()
+            .Do([this] { m_pFrame->PostMessage(WM_CLOSE); })
+            .KeyPress(nKey)
+            .Do([this] { EXPECT_TRUE(m_pFrame->IsPlaying()); });
+    }
+    PostCommand(ID_CINE_OFF);
+    Play();
+    EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+    EXPECT_EQ(MessageBoxes().size(), 3u);
+    EXPECT_FALSE(m_pFrame->IsPlaying());
+}
 } // namespace
 
 namespace

@@ -8,6 +8,7 @@
 #include "ProgramTestSupport.h"
 
 #include "CImageView.h"
+#include "CImageViewSplitter.h"
 #include "CdRomDrive.h"
 #include "DICOMFile.h"
 #include "ImageShow.h"
@@ -477,5 +478,40 @@ TEST_F(PelivoRunTest, CinePlaysTheHotSeriesUntilCineOff)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[0], shown[1]) << "the current-image pane follows the cine";
     EXPECT_EQ(m_pFrame->GetCinePlayer(), nullptr);
+}
+
+// A blow-up by a double click ends with the screen File > Open clears: the
+// view takes back its layout with the grid, so that on the 2 x 2 grid chosen
+// next the first double click blows the view up again, grid and view alike.
+TEST_F(PelivoRunTest, AClearedBlowUpLeavesGridAndViewInStep)
+{
+    const auto doubleClick = [this]
+    {
+        CRect rect;
+        Pane()->GetClientRect(&rect);
+        const POINT at =
+            CUiHarness::ScreenPoint(Pane()->m_hWnd, rect.Width() / 2, rect.Height() / 2);
+        m_harness.Click(enMouseButton::Left, at);
+        m_harness.Click(enMouseButton::Left, at);
+        Idle();
+    };
+    const auto format = [this] { return std::string(m_pView->GetHotView()->GetFormat()); };
+    m_app.OpenPath(kCT.c_str());
+    const std::string before = format();
+    ASSERT_NE(before, CImageView::SingleLayout);
+    doubleClick();
+    ASSERT_TRUE(m_pView->GetSplitter()->IsBlownUp());
+    ASSERT_EQ(format(), CImageView::SingleLayout);
+    ChooseFile(kCT, 1);
+    Command(ID_FILE_OPEN);
+    EXPECT_FALSE(m_pView->GetSplitter()->IsBlownUp());
+    EXPECT_EQ(format(), before);
+    Command(ID_VIEW_LAYOUT_FIRST + 3);
+    m_pView->SetActiveView(m_pView->GetViewAt(0, 0));
+    Idle();
+    EXPECT_EQ(format(), before);
+    doubleClick();
+    EXPECT_TRUE(m_pView->GetSplitter()->IsBlownUp());
+    EXPECT_EQ(format(), CImageView::SingleLayout);
 }
 } // namespace

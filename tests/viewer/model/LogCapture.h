@@ -1,9 +1,10 @@
 // The lines a viewer library's log receives while a capture lives: the log
 // is opened on one temporary file of the test program, and each line written
 // since the capture began is read back without its time. The file stays open
-// for the whole program, since the log keeps a stream it was given. Built
-// against either viewer library's headers, it captures that library's log
-// unless another is given.
+// for the whole program, since a log switched off keeps writing to a stream
+// it was given; a log that wrote to a file before goes back to it when the
+// capture ends. Built against either viewer library's headers, it captures
+// that library's log unless another is given.
 #pragma once
 
 #include "FileLog.h"
@@ -17,7 +18,7 @@ class LogCapture
 {
 public:
     LogCapture() : LogCapture(viewer_log::VIEWER_LOG_GET()) {}
-    explicit LogCapture(CFileLog& log) : m_log(log), m_file(SharedFile())
+    explicit LogCapture(CFileLog& log) : m_log(log), m_file(SharedFile()), m_previous(log.GetPath())
     {
         m_log.On(m_file);
         Clear();
@@ -25,6 +26,10 @@ public:
     ~LogCapture()
     {
         m_log.Off();
+        if (!m_previous.empty())
+        {
+            m_log.On(m_previous.c_str());
+        }
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -87,5 +92,7 @@ private:
 
     CFileLog& m_log;
     std::FILE* m_file;
+    // The file the log wrote to before; empty for none or a stream.
+    std::string m_previous;
     long m_start = 0;
 };

@@ -65,6 +65,11 @@ const ChainCase ChainCases[] = {
     {"BuildChainForFOV", enDecoded, true, false, true, false, false, "chGetFieldOfView"},
     {"BuildChainForFOV", enFresh, false, false, true, true, false,
      "chReloadDicom chHVRForLabelOverlay chGetFieldOfView"},
+    {"AddLoadStages", enFresh, false, false, false, false, false,
+     "chReloadDicom chHVRForLabelOverlay"},
+    {"AddLoadStages", enReleasedFlipped, false, false, false, false, false,
+     "chReloadDicom chFlipHorizontalMatrix"},
+    {"AddLoadStages", enDecoded, true, true, true, true, true, ""},
 };
 
 void Build(SingleViewShow& show, const std::string& builder)
@@ -80,6 +85,12 @@ void Build(SingleViewShow& show, const std::string& builder)
     else if (builder == "BuildChainForCurrentImage")
     {
         show.BuildChainForCurrentImage();
+    }
+    else if (builder == "AddLoadStages")
+    {
+        // The load stages alone, on an empty chain.
+        show.GetChain().Clear();
+        show.AddLoadStages();
     }
     else
     {

@@ -83,6 +83,39 @@ TEST_F(CreateProtractorTaskTest, RubberLegsFollowThePointerAndTheAngleGoesToTheI
     DumpPicture(pane->m_hWnd, "PelivoAngleMade");
 }
 
+// The vertex is marked by a hollow square of half side 4 while the legs
+// move: its corners invert what is under them, its inside stays as it was.
+TEST_F(CreateProtractorTaskTest, AHollowSquareMarksTheVertex)
+{
+    MedImage* pane = MakeAnglePane();
+    CreateProtractorTask task(pane, 0);
+    std::vector<POINT> corners;
+    std::vector<std::uint32_t> cornerPixels;
+    std::uint32_t inside = 0;
+    m_harness.Script()
+        .MouseDown(enMouseButton::Left, Screen(pane, 100, 100))
+        .MouseMove(Screen(pane, 160, 100))
+        .Do(
+            [&]
+            {
+                for (const POINT corner : {POINT{96, 96}, POINT{104, 96}, POINT{96, 104}})
+                {
+                    corners.push_back(corner);
+                    cornerPixels.push_back(PixelNow(pane, corner.x, corner.y));
+                }
+                inside = PixelNow(pane, 98, 100);
+                DumpPicture(pane->m_hWnd, "PelivoAngleVertexMark");
+            })
+        .KeyPress(VK_ESCAPE);
+    task.Track(CPoint(100, 100));
+    ASSERT_EQ(cornerPixels.size(), 3u);
+    for (std::size_t at = 0; at < corners.size(); ++at)
+    {
+        EXPECT_EQ(cornerPixels[at], Inverted(corners[at].x, corners[at].y)) << at;
+    }
+    EXPECT_EQ(inside, m_background.GetPixel(98, 100) & 0xFFFFFF);
+}
+
 TEST_F(CreateProtractorTaskTest, AGestureGivenUpLeavesTheImageAlone)
 {
     MedImage* pane = MakeAnglePane();

@@ -317,6 +317,22 @@ TEST_F(EditAnnotationTasksTest, AMovedRegionMeasuresWhatItCoversNow)
     EXPECT_EQ(rectangle->GetNote()->GetText().Find("RT1=(60,80)-(90,110)"), 0);
 }
 
+// A press on a note moves it, unless Ctrl is held: the note stays where it
+// is and the press runs no drag.
+TEST_F(EditAnnotationTasksTest, ANotePressedWithCtrlIsNotMoved)
+{
+    auto* note = static_cast<ORoiNote*>(NewNote(*m_show));
+    m_show->AddAnnotation(note);
+    const POINT before = note->GetTextPosition();
+    const POINT press = {305, 64};
+    m_harness.MouseMove(At(press));
+    EXPECT_FALSE(note->OnBodyHit(press.x, press.y, MK_LBUTTON | MK_CONTROL));
+    EXPECT_EQ(Text({note->GetTextPosition()}), Text({before}));
+    m_harness.Script().MouseMove(At({245, 124})).MouseUp(enMouseButton::Left, At({245, 124}));
+    EXPECT_TRUE(note->OnBodyHit(press.x, press.y, MK_LBUTTON));
+    EXPECT_EQ(Text({note->GetTextPosition()}), Text({{before.x - 30, before.y + 30}}));
+}
+
 TEST_F(EditAnnotationTasksTest, NotesAndTheBitmapHaveNoHandlesAndOtherCodesNoTask)
 {
     ORoiItem* note = NewNote(*m_show);

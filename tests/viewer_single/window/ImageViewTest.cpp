@@ -53,11 +53,34 @@ TEST_F(ImageViewTest, TheFirstFileIsShownAndHot)
     EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 0}));
 }
 
-TEST_F(ImageViewTest, AFileThatDoesNotLoadEntersAsAnEmptyImage)
+TEST_F(ImageViewTest, FilesThatDoNotLoadEnterWithoutTakingTheView)
 {
-    m_pWindow->OpenDicomFile(m_folder.WriteFile("note.txt", "no image").c_str());
-    EXPECT_EQ(m_pView->GetImageLayout().GetNbOfImage(), 1);
-    EXPECT_FALSE(m_pView->GetImageLayout().GetImageAt(0)->GetMetaImage()->HasPixels());
+    Open(WriteSeries(m_folder, 2));
+    Open({m_folder.WriteFile("note.txt", "no image"), m_folder.WriteFile("list.txt", "none")});
+    const ImageLayout& layout = m_pView->GetImageLayout();
+    ASSERT_EQ(layout.GetNbOfSeries(), 2);
+    const SeriesShow* failed = layout.GetSeries().GetSeriesAt(1);
+    ASSERT_EQ(failed->GetNbOfImage(), 2);
+    EXPECT_STREQ(failed->GetImageAt(0)->GetDicomValue(0x0020, 0x000E), "");
+    EXPECT_EQ(layout.IndexOfHotSeries(), 0);
+    EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InstanceOf(m_pView->GetHotImage()), 1);
+}
+
+// Into an empty view, too: the empty image enters, the view stays empty,
+// and the next good file shows.
+TEST_F(ImageViewTest, AFileThatDoesNotLoadEntersAsAnEmptyImageAndLeavesTheViewEmpty)
+{
+    Open({m_folder.WriteFile("note.txt", "no image")});
+    const ImageLayout& layout = m_pView->GetImageLayout();
+    ASSERT_EQ(layout.GetNbOfSeries(), 1);
+    const SeriesShow* failed = layout.GetSeries().GetSeriesAt(0);
+    ASSERT_EQ(failed->GetNbOfImage(), 1);
+    EXPECT_FALSE(failed->GetImageAt(0)->GetMetaImage()->HasPixels());
+    EXPECT_EQ(m_pView->GetHotImage(), nullptr);
+    Open(WriteSeries(m_folder, 1));
+    EXPECT_EQ(InstanceOf(m_pView->GetHotImage()), 1);
+    EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 0}));
 }
 
 TEST_F(ImageViewTest, FramesGoIntoTheirOwnSeriesWhileAnotherIsCurrent)

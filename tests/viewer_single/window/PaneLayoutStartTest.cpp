@@ -4,6 +4,7 @@
 // current folder is another one holding the opposite setting.
 #include "../../platform/FailOnBlockHarness.h"
 #include "../../platform/base/TempFolder.h"
+#include "../../viewer/model/LogCapture.h"
 #include "FileLog.h"
 #include "MedImage.h"
 #include "PaneLayout.h"
@@ -13,8 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace pelivo;
 
@@ -28,6 +36,7 @@ protected:
     {
         VeltaroInitialize();
         m_previous = std::filesystem::current_path();
+        m_previousFolder = static_cast<const char*>(GetPelivoFolder());
         std::filesystem::current_path(m_elsewhere.GetPath());
         SetPelivoFolder(m_library.GetPath("libPelivo.so").c_str());
         m_pHost = new CFrameWnd;
@@ -38,7 +47,8 @@ protected:
     {
         m_pHost->DestroyWindow();
         std::filesystem::current_path(m_previous);
-        SetPelivoFolder("");
+        // The started library's folder stays recorded for what runs next.
+        SetPelivoFolder((m_previousFolder + "libPelivo.so").c_str());
         SetDrawByMemoryDC(true);
         VeltaroUninitialize();
     }
@@ -63,6 +73,7 @@ protected:
     CTempFolder m_library;
     CTempFolder m_elsewhere;
     std::filesystem::path m_previous;
+    std::string m_previousFolder;
     CFrameWnd* m_pHost = nullptr;
 };
 
@@ -133,20 +144,15 @@ TEST_P(LayoutFormat, TakesTheFourKindsOnly)
 {
     PaneLayout* layout = StartLayout();
     ASSERT_EQ(layout->SetFormat("STANDARD\\2,2"), 1);
-    std::FILE* log = std::tmpfile();
-    GetPelivoLog().On(log);
-    EXPECT_EQ(layout->SetFormat(GetParam().format), GetParam().result);
-    GetPelivoLog().Flush();
-    GetPelivoLog().Off();
-    std::rewind(log);
-    char text[512] = {};
-    std::fread(text, 1, sizeof text - 1, log);
-    std::fclose(log);
+    bool rejected = false;
+    {
+        const LogCapture log;
+        EXPECT_EQ(layout->SetFormat(GetParam().format), GetParam().result);
+        rejected = log.Contains(std::string("Enter PaneLayout::SetFormat, invalid FormatCode : ") +
+                                GetParam().format);
+    }
     EXPECT_EQ(layout->GetRectCount(), GetParam().panes);
-    const std::string rejection =
-        std::string("Enter PaneLayout::SetFormat, invalid FormatCode : ") + GetParam().format;
-    EXPECT_EQ(std::string(text).find(rejection) != std::string::npos, GetParam().result == 0)
-        << text;
+    EXPECT_EQ(rejected, GetParam().result == 0);
     if (GetParam().panes > 0)
     {
         EXPECT_EQ(layout->GetPaneCount(), GetParam().panes);
@@ -163,3 +169,41 @@ INSTANTIATE_TEST_SUITE_P(Formats, LayoutFormat,
                                          FormatCase{"RowEx", "ROWEX\\1:500,2", 0, 0},
                                          FormatCase{"ColEx", "COLEX\\2:300,1", 0, 0}),
                          FormatName);
+
+// The cases above, run in a program of their own, leave it ending by its
+// exit as any program does, whatever the log writes afterwards. A stream
+// the log was given and that was closed under it is filled with garbage
+// once freed, so that writing to it fails at once instead of now and then.
+TEST(LayoutFormatLogs, TheProgramEndsCleanlyAfterTheCases)
+{
+    std::vector<std::string> environment = {
+        "ASAN_OPTIONS=max_free_fill_size=4096:free_fill_byte=170:detect_leaks=0"};
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string text = *entry;
+        if (text.rfind("ASAN_OPTIONS=", 0) != 0 && text.rfind("GTEST_", 0) != 0)
+        {
+            environment.push_back(text);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+    {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=Formats/LayoutFormat.*";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+}

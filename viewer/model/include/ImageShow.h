@@ -184,7 +184,9 @@ public:
     // (its UpdateImage) before the DIB is made.
     virtual void BuildChainForFullViewToDIB(ImagePane* view);
     virtual void BuildChainForIcon(int width, int height);
-    virtual void BuildChainForReload();
+    // The stages that decode the frame while it is not decoded (the reload
+    // and the orientation); every builder adds them first.
+    virtual void AddLoadStages();
     virtual void BuildHVRMatrix();
     virtual void BuildHVRMatrixLabelOverlay();
     // The factor of the brief image.

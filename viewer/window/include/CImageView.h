@@ -78,6 +78,7 @@ public:
     // Virtual operations, in the order the view adds them.
     virtual void TrimLoadedHolder(ImageShow* show);
     virtual ImageShow* CreateImageShow(Corvane* holder);
+    // Every image gone; a blow-up ends with them.
     virtual void ReleaseAll();
     virtual void CopySeriesTo(CImageView* target);
     virtual void CopySeriesAtTo(int index, CImageView* target);

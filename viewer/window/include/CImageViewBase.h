@@ -90,6 +90,10 @@ public:
     // Toggles between the view's format and one pane (SingleLayout) on the
     // page shown; the hot image keeps its selection.
     void SwapLayout();
+    // A blow-up ends with the content it showed: the format from before it
+    // is the view's layout again (for the panes made next) and the owner
+    // hears of the restore.
+    void EndBlowUp();
     // A double click swaps the layout.
     void EnableDblClk(bool enable);
 

@@ -88,6 +88,7 @@ void CImageView::ReleaseAll()
            static_cast<const char*>(m_strName));
     ReleaseView();
     m_Layout.Reset();
+    EndBlowUp();
 }
 
 void CImageView::ShowHighLight(bool show, bool notify)

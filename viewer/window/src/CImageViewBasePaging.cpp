@@ -175,6 +175,17 @@ void CImageViewBase::SwapLayout()
     viewer_log::_debug("Leave CImageView::SwapLayout");
 }
 
+void CImageViewBase::EndBlowUp()
+{
+    if (m_strSavedFormat.IsEmpty())
+    {
+        return;
+    }
+    OnLayoutSwap(false);
+    m_strViewLayout = static_cast<const char*>(m_strSavedFormat);
+    m_strSavedFormat.Empty();
+}
+
 void CImageViewBase::FirstPage()
 {
     m_Layout.FirstPage();

@@ -47,7 +47,7 @@ public:
     // The load stages: the reload, the orientation of the matrix and, until
     // the first load succeeded, the orientation of the labels and
     // annotations; none while the frame is decoded.
-    void BuildChainForReload() override;
+    void AddLoadStages() override;
     // The field of view mapped straight, inverted by the user's invert: the
     // picture a DICOM image of what is shown is made of.
     void BuildChainForCurrentImage();

@@ -17,7 +17,7 @@ bool IsEmptyRect(const RECT& rect)
 
 } // namespace
 
-void SingleViewShow::BuildChainForReload()
+void SingleViewShow::AddLoadStages()
 {
     if (m_MetaImage->HasPixels())
     {
@@ -47,7 +47,7 @@ void SingleViewShow::AddFieldOfViewStages(bool scale)
 void SingleViewShow::BuildChain()
 {
     m_Chain.Clear();
-    BuildChainForReload();
+    AddLoadStages();
     if (IsFOVMode() && !IsEmptyRect(m_ViewRect))
     {
         AddFieldOfViewStages(false);
@@ -66,7 +66,7 @@ void SingleViewShow::BuildChain()
 void SingleViewShow::BuildChainOnMap()
 {
     m_Chain.Clear();
-    BuildChainForReload();
+    AddLoadStages();
     AddStage(this, &SingleViewShow::chApplyPValueLUT, "ImageShow::chApplyPValueLUT");
     if (IsEmptyRect(m_ViewRect))
     {
@@ -83,7 +83,7 @@ void SingleViewShow::BuildChainOnMap()
 void SingleViewShow::BuildChainForCurrentImage()
 {
     m_Chain.Clear();
-    BuildChainForReload();
+    AddLoadStages();
     AddStage(this, &SingleViewShow::chGetFieldOfView, "ImageShow::chGetFieldOfView");
     AddStage(this, &SingleViewShow::chApplyPValueLUT, "ImageShow::chApplyPValueLUT");
     AddStage(this, &SingleViewShow::chMapFOV, "ImageShow::chMapFOV");
@@ -96,14 +96,14 @@ void SingleViewShow::BuildChainForCurrentImage()
 void SingleViewShow::BuildChainForFOV()
 {
     m_Chain.Clear();
-    BuildChainForReload();
+    AddLoadStages();
     AddStage(this, &SingleViewShow::chGetFieldOfView, "ImageShow::chGetFieldOfView");
 }
 
 void SingleViewShow::BuildFullViewDIB()
 {
     m_Chain.Clear();
-    BuildChainForReload();
+    AddLoadStages();
     AddStage(this, &SingleViewShow::chMap, "ImageShow::chMap");
     AddStage(this, &SingleViewShow::chShow, "ImageShow::chShow");
     InvokeChain();

@@ -22,6 +22,9 @@ public:
     static constexpr UINT MoveCursor = 138;
     static constexpr UINT ReshapeCursor = 168;
     static constexpr UINT ZoomCursor = 153;
+    // Half the side of the hollow square marking where a ruler or an angle
+    // starts.
+    static constexpr int MarkHalf = 4;
 
     using MouseTask::MouseTask;
     ~AnnotationTask() override;

@@ -23,8 +23,6 @@ CRect NoteScreenBox(const ORoiNote& note, const MedImage& pane);
 class CreateRulerTask : public AnnotationTask
 {
 public:
-    // Half the side of the square marking the first end.
-    static constexpr int MarkHalf = 4;
     // A ruler ending within this many window pixels of its start on both
     // axes is dropped.
     static constexpr int MinDrag = 4;

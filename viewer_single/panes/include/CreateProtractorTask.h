@@ -2,7 +2,7 @@
 // vertex; the first leg follows the pointer while the button is held and
 // stays where the button is let go (or, after a click at the vertex, where
 // the next click ends); the second leg then follows the pointer until the
-// button is let go again. The vertex cross and the moving leg are drawn on
+// button is let go again. The vertex square and the moving leg are drawn on
 // the pane's client DC in the inverting raster mode, so that drawing them
 // again takes them away; the first leg, once placed, is drawn in copy mode.
 // At the end the angle, in image pixels, goes to the pane's image unless two
@@ -44,13 +44,11 @@ public:
 private:
     // The leg from the vertex to the point in the pane's current mode.
     void DrawLeg(POINT to);
-    // Takes the cross and the moving leg away again.
+    // Takes the square and the moving leg away again.
     void EraseMarks();
     // The angle in image pixels to the pane's image; false when two of its
     // points coincide.
     bool HandOver();
-
-    static constexpr int CrossHalf = 4;
 
     MedImage* m_pPane;
     std::unique_ptr<ORoiProtractor> m_pProtractor;

@@ -54,7 +54,7 @@ void CreateProtractorTask::OnBegin(int x, int y)
     m_bBegun = true;
     m_pPane->SetRasterMode(InvertMode);
     m_pPane->SetPenWidth(1);
-    m_pPane->DrawCrossOnClientDC(x, y, CrossHalf);
+    m_pPane->DrawHollowSquareOnClientDC(x, y, MarkHalf);
     DrawLeg(m_first);
 }
 
@@ -102,7 +102,7 @@ void CreateProtractorTask::OnClickUp(int x, int y, int, int, int, int)
 void CreateProtractorTask::EraseMarks()
 {
     m_pPane->SetRasterMode(InvertMode);
-    m_pPane->DrawCrossOnClientDC(m_vertex.x, m_vertex.y, CrossHalf);
+    m_pPane->DrawHollowSquareOnClientDC(m_vertex.x, m_vertex.y, MarkHalf);
     DrawLeg(m_nStage == 0 ? m_first : m_second);
     m_pPane->SetRasterMode(CopyMode);
 }

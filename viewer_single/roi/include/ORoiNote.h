@@ -19,6 +19,8 @@ public:
     // The screen box of the text, not the image bounds, is what a press hits.
     int HitTest(int x, int y) const override;
     using ORoiItem::HitTest;
+    // A press moves the note, unless Ctrl is held with it.
+    bool OnBodyHit(int x, int y, UINT flags) override;
     void Draw(CDC* pDC) override;
     // Inverting squares at the corners of the note's screen box, selected or
     // not: a second call takes them off.

@@ -46,6 +46,11 @@ int ORoiNote::HitTest(int x, int y) const
     return PtInRect(&box, screen) ? enRoiHitBody : enRoiHitNone;
 }
 
+bool ORoiNote::OnBodyHit(int x, int y, UINT flags)
+{
+    return (flags & MK_CONTROL) == 0 && ORoiItem::OnBodyHit(x, y, flags);
+}
+
 void ORoiNote::Draw(CDC* pDC)
 {
     const RoiDrawing drawing(*this, pDC);

@@ -12,7 +12,8 @@
 //
 // An image that starts a series, and any image opened into an empty view,
 // becomes the hot image and is shown; the other images of the series the
-// view shows join the page while it has room.
+// view shows join the page while it has room. An image whose file could not
+// be read is never shown when it opens.
 #pragma once
 
 #include "CImageViewBase.h"
@@ -34,7 +35,8 @@ public:
     ~CImageView() override;
 
     // Opening. A file that does not load still enters the view, as an empty
-    // image.
+    // image in the series of its Series Instance UID (the one without a UID
+    // when none was read); it never takes the view.
     void AddDicomFile(const char* path);
     // The image of the handle (a copy is kept), with the host's display
     // flags; with a group of 1 or more, an image that joins the current
@@ -115,9 +117,11 @@ protected:
     int PageStartOfScroll(int position) const override;
 
 private:
+    // The handle opened at the index; read says whether its file was read.
+    void OpenHolder(Corvane* holder, int index, bool read);
     // The image into its series (by Series Instance UID), its frames after
-    // it; true when it is shown.
-    bool OpenShowAtLayout(ImageShow* show);
+    // it; true when it is shown. An image whose file was not read is not.
+    bool OpenShowAtLayout(ImageShow* show, bool read);
     // A large image off the page decoded now; only its decoded pixels are
     // kept.
     void Preload(ImageShow* show);

@@ -28,8 +28,8 @@ void CImageView::AddDicomFile(const char* path)
     _debug("Enter CImageView::AddDicomFile, this : 0x%0x, %s", Address(this),
            static_cast<const char*>(m_strName));
     Corvane holder;
-    holder.LoadDicomFile(path);
-    OpenCorvaneAtLayout(&holder, 0);
+    const bool read = holder.LoadDicomFile(path);
+    OpenHolder(&holder, 0, read);
 }
 
 ImageShow* CImageView::CreateImageShow(const Corvane& holder)
@@ -40,6 +40,11 @@ ImageShow* CImageView::CreateImageShow(const Corvane& holder)
 }
 
 void CImageView::OpenCorvaneAtLayout(Corvane* holder, int index)
+{
+    OpenHolder(holder, index, true);
+}
+
+void CImageView::OpenHolder(Corvane* holder, int index, bool read)
 {
     _debug("Enter CImageView::OpenCorvaneAtLayout, this : 0x%0x, %s, Index : %d, Scope : %d",
            Address(this), static_cast<const char*>(m_strName), index, m_nScope);
@@ -73,7 +78,7 @@ void CImageView::OpenCorvaneAtLayout(Corvane* holder, int index)
     {
         model->CopyDisplayStateTo(*show);
     }
-    OpenShowAtLayout(show);
+    OpenShowAtLayout(show, read);
     UpdateScrollRange(m_Layout.GetNbOfImage(), true);
     const int hot = m_Layout.IndexOfImage(GetHotImage());
     if (hot >= 0)
@@ -86,7 +91,7 @@ void CImageView::OpenCorvaneAtLayout(Corvane* holder, int index)
     }
 }
 
-bool CImageView::OpenShowAtLayout(ImageShow* show)
+bool CImageView::OpenShowAtLayout(ImageShow* show, bool read)
 {
     Matrix_ImageShow& matrix = m_Layout.GetSeries();
     int index = m_Layout.FindSeriesBySeriesUID(show->GetDicomValue(0x0020, 0x000E));
@@ -101,6 +106,11 @@ bool CImageView::OpenShowAtLayout(ImageShow* show)
     if (isNew)
     {
         series->UpdateInfo();
+    }
+    if (!read)
+    {
+        // An empty image shows nothing: the view stays on what it showed.
+        return false;
     }
     if (isNew || emptyView)
     {
