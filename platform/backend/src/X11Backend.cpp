@@ -43,7 +43,8 @@ namespace
 {
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                               EnterWindowMask | FocusChangeMask | PropertyChangeMask;
+                               EnterWindowMask | FocusChangeMask | KeymapStateMask |
+                               PropertyChangeMask;
 constexpr unsigned kGrabEvents =
     ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
 constexpr int kWheelDelta = 120;
@@ -243,6 +244,8 @@ struct CX11Backend::Impl
     void OnStateProperty(Window xid, TopLevel& top);
     void OnUnmap(Window xid, TopLevel& top);
     void OnKey(XKeyEvent& event);
+    // The virtual keys (sided modifiers) down in an X keymap bit vector.
+    std::array<bool, 256> VirtKeysDown(const char (&keys)[32]) const;
     void QueueKey(XKeyEvent& event, const std::string& typed);
     void QueueCommittedText(const std::string& typed);
     void FlushPendingKey();
@@ -597,6 +600,13 @@ void CX11Backend::Impl::HandleEvent(XEvent& event)
         MapKeycodes();
         return;
     }
+    // Follows each FocusIn: keys released while another client held the
+    // keyboard never sent their release here.
+    if (event.type == KeymapNotify)
+    {
+        UserForgetKeysReleasedElsewhere(VirtKeysDown(event.xkeymap.key_vector));
+        return;
+    }
     if (event.type == PropertyNotify && event.xproperty.window == root)
     {
         if (event.xproperty.atom == atoms[kNetSupported])
@@ -817,6 +827,17 @@ void CX11Backend::Impl::OnKey(XKeyEvent& event)
     FlushPendingKey();
     // Delete types nothing, as on the keyboards the layer stands for.
     QueueKey(event, sym == XK_Delete || sym == XK_KP_Delete ? std::string() : typed);
+}
+
+std::array<bool, 256> CX11Backend::Impl::VirtKeysDown(const char (&keys)[32]) const
+{
+    std::array<bool, 256> down{};
+    for (std::size_t code = 0; code < keycodeVirtKeys.size(); ++code)
+    {
+        if (keycodeVirtKeys[code] != 0 && (keys[code / 8] & (1 << (code % 8))) != 0)
+            down[keycodeVirtKeys[code] & 0xFF] = true;
+    }
+    return down;
 }
 
 void CX11Backend::Impl::QueueKey(XKeyEvent& event, const std::string& typed)
@@ -1296,17 +1317,10 @@ bool CX11Backend::QueryKeyDown(UINT nVirtKey, bool& bDown)
     }
     char keys[32];
     XQueryKeymap(m->pDisplay, keys);
-    bDown = false;
-    for (std::size_t code = 0; code < m->keycodeVirtKeys.size() && !bDown; ++code)
-    {
-        const UINT nKey = m->keycodeVirtKeys[code];
-        const bool bMatches =
-            nKey != 0 &&
-            (nKey == nVirtKey ||
-             (nVirtKey == VK_SHIFT && (nKey == VK_LSHIFT || nKey == VK_RSHIFT)) ||
-             (nVirtKey == VK_CONTROL && (nKey == VK_LCONTROL || nKey == VK_RCONTROL)) ||
-             (nVirtKey == VK_MENU && (nKey == VK_LMENU || nKey == VK_RMENU)));
-        bDown = bMatches && (keys[code / 8] & (1 << (code % 8))) != 0;
-    }
+    const std::array<bool, 256> down = m->VirtKeysDown(keys);
+    const UINT nKey = nVirtKey & 0xFF;
+    bDown = down[nKey] || (nKey == VK_SHIFT && (down[VK_LSHIFT] || down[VK_RSHIFT])) ||
+            (nKey == VK_CONTROL && (down[VK_LCONTROL] || down[VK_RCONTROL])) ||
+            (nKey == VK_MENU && (down[VK_LMENU] || down[VK_RMENU]));
     return true;
 }

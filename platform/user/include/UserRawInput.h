@@ -7,6 +7,7 @@
 #include "PlatformUIExport.h"
 #include "WinUserDefs.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct KeyStroke
     const char* pszText = nullptr;
 };
 PLATFORMUI_API void UserQueueKeyStroke(UINT nVirtKey, bool bDown, const KeyStroke& stroke);
+// The keys down on the keyboard (sided codes) when this process gets the
+// keyboard back: a key the layer holds down that is up now was released
+// while another program held the keyboard (a window manager's Alt+F4). It
+// goes up at once and sends no message, since its release went elsewhere;
+// an Alt held for ever would turn every later key into a system key.
+PLATFORMUI_API void UserForgetKeysReleasedElsewhere(const std::array<bool, 256>& keysDown);
 // Another program asked for ShowWindow on a top-level window of this
 // process; a popup of it that was active last stays in front of it.
 PLATFORMUI_API void UserShowAtRequest(HWND hWnd, int nCmdShow);

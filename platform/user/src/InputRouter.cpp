@@ -349,6 +349,22 @@ void UserQueueKeyStroke(UINT nVirtKey, bool bDown, const KeyStroke& stroke)
     QueueEvent(event);
 }
 
+void UserForgetKeysReleasedElsewhere(const std::array<bool, 256>& keysDown)
+{
+    InputState& state = InputState::Get();
+    for (UINT nVirtKey = 0; nVirtKey < keysDown.size(); ++nVirtKey)
+    {
+        // Buttons are no keys; the generic modifiers follow their sides.
+        const bool bButton =
+            nVirtKey == VK_LBUTTON || nVirtKey == VK_RBUTTON || nVirtKey == VK_MBUTTON;
+        const bool bGeneric = nVirtKey == VK_SHIFT || nVirtKey == VK_CONTROL || nVirtKey == VK_MENU;
+        if (bButton || bGeneric || keysDown[nVirtKey] || (state.asyncKeys[nVirtKey] & 0x80) == 0)
+            continue;
+        ApplyKeyChange(state.asyncKeys, nVirtKey, false);
+        ApplyKeyChange(state.syncKeys, nVirtKey, false);
+    }
+}
+
 bool FindTypedText(const MSG& msg, std::string& text)
 {
     const InputState::TypedText& typed = InputState::Get().lastTyped;

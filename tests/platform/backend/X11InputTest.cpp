@@ -132,6 +132,34 @@ TEST_F(X11InputTest, ModifiersAreSidedInTheKeyStateAndGenericInMessages)
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
 }
 
+TEST_F(X11InputTest, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenItComesBack)
+{
+    // Alt+F4 as a window manager takes it: Alt reaches the window, then
+    // another client takes the keyboard and gets Alt's release.
+    PressKey(XK_Alt_L, true);
+    ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0; }));
+    const Window other = XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100,
+                                             50, 50, 0, 0, 0);
+    XMapWindow(Outside(), other);
+    XSync(Outside(), False);
+    Settle();
+    XSetInputFocus(Outside(), other, RevertToParent, CurrentTime);
+    PressKey(XK_Alt_L, false);
+    XSetInputFocus(Outside(), XidOf(m_hWnd), RevertToParent, CurrentTime);
+    XSync(Outside(), False);
+    EXPECT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) >= 0; }));
+    EXPECT_GE(GetKeyState(VK_LMENU), 0);
+    MessageLog().clear();
+    Type(XK_Return);
+    ASSERT_TRUE(PumpUntil([&] { return FindLogged(m_hWnd, WM_KEYUP) != nullptr; }));
+    ASSERT_NE(FindLogged(m_hWnd, WM_KEYDOWN), nullptr);
+    EXPECT_EQ(FindLogged(m_hWnd, WM_KEYDOWN)->wParam, WPARAM(VK_RETURN));
+    EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYDOWN), nullptr);
+    EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYUP), nullptr) << "no Alt release reaches the window";
+    XDestroyWindow(Outside(), other);
+    XSync(Outside(), False);
+}
+
 TEST_F(X11InputTest, TypedTextReachesWmCharInTheAnsiCodePage)
 {
     // A key of a foreign layout: a spare key code typing u with diaeresis.
