@@ -266,7 +266,7 @@ void PaneLayout::OnEventHighLight(const void* sender, DelegateArgs*)
     {
         m_nHighLight = index;
         viewer_log::_debug("HighLight change to %d", index);
-        RedrawBorders();
+        InvalidateBorders();
     }
 }
 
@@ -282,7 +282,7 @@ void PaneLayout::SetHighLight(int index)
         return;
     }
     m_nHighLight = index;
-    RedrawBorders();
+    InvalidateBorders();
 }
 
 void PaneLayout::ShowHighLight(bool show)
@@ -330,6 +330,17 @@ void PaneLayout::RedrawBorders()
     if (m_pSurface != nullptr)
     {
         DrawPaneBorders(m_pSurface);
+    }
+}
+
+// The view's paint draws every frame; the panes are left alone. Highlight
+// changes that come one after another, as when each file of a large open
+// becomes the hot image in turn, are drawn once, by the paint that follows.
+void PaneLayout::InvalidateBorders()
+{
+    if (m_hWnd != nullptr)
+    {
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
 }
 
