@@ -264,9 +264,11 @@ void PaneLayout::OnEventHighLight(const void* sender, DelegateArgs*)
     const int index = found < 0 ? 0 : found;
     if (index != m_nHighLight)
     {
+        const int previous = m_nHighLight;
         m_nHighLight = index;
         viewer_log::_debug("HighLight change to %d", index);
-        InvalidateBorders();
+        InvalidatePaneBorders(previous);
+        InvalidatePaneBorders(index);
     }
 }
 
@@ -281,8 +283,10 @@ void PaneLayout::SetHighLight(int index)
     {
         return;
     }
+    const int previous = m_nHighLight;
     m_nHighLight = index;
-    InvalidateBorders();
+    InvalidatePaneBorders(previous);
+    InvalidatePaneBorders(index);
 }
 
 void PaneLayout::ShowHighLight(bool show)
@@ -333,15 +337,32 @@ void PaneLayout::RedrawBorders()
     }
 }
 
-// The view's paint draws every frame; the panes are left alone. Highlight
-// changes that come one after another, as when each file of a large open
-// becomes the hot image in turn, are drawn once, by the paint that follows.
-void PaneLayout::InvalidateBorders()
+// Highlight changes that come one after another, as when each file of a
+// large open becomes the hot image in turn, are drawn once, by the paint
+// that follows; the panes, which that paint leaves alone, are not asked to
+// paint again.
+void PaneLayout::InvalidatePaneBorders(int index)
 {
-    if (m_hWnd != nullptr)
+    if (m_hWnd == nullptr || index < 0 || index >= GetRectCount())
     {
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+        return;
     }
+    CRect gaps[4];
+    GetGapRects(index, gaps);
+    for (const CRect& gap : gaps)
+    {
+        RedrawWindow(&gap, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+    }
+}
+
+void PaneLayout::GetGapRects(int index, CRect gaps[4])
+{
+    CRect r;
+    GetPaneRect(index, &r);
+    gaps[0].SetRect(r.left - 2, r.top - 2, r.left + 2, r.bottom + 2);
+    gaps[1].SetRect(r.right - 2, r.top - 2, r.right + 2, r.bottom + 2);
+    gaps[2].SetRect(r.left - 2, r.top - 2, r.right + 2, r.top + 2);
+    gaps[3].SetRect(r.left - 2, r.bottom - 2, r.right + 2, r.bottom + 2);
 }
 
 void PaneLayout::ClearClient()
@@ -370,12 +391,12 @@ void PaneLayout::DrawPaneBorders(CDC* pDC)
     const int count = GetRectCount();
     for (int index = 0; index < count; ++index)
     {
-        CRect r;
-        GetPaneRect(index, &r);
-        pDC->Rectangle(r.left - 2, r.top - 2, r.left + 2, r.bottom + 2);
-        pDC->Rectangle(r.right - 2, r.top - 2, r.right + 2, r.bottom + 2);
-        pDC->Rectangle(r.left - 2, r.top - 2, r.right + 2, r.top + 2);
-        pDC->Rectangle(r.left - 2, r.bottom - 2, r.right + 2, r.bottom + 2);
+        CRect gaps[4];
+        GetGapRects(index, gaps);
+        for (const CRect& gap : gaps)
+        {
+            pDC->Rectangle(&gap);
+        }
     }
     {
         CPen framePen(PS_SOLID, 1, m_bShowHighLight ? OtherColor : PlainColor);
@@ -445,8 +466,22 @@ void PaneLayout::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
+// The gaps reach over the panes' outermost pixels. A paint of the view
+// leaves those to the panes: a pane painted before the frames it sits in
+// (its image updated at once, the frames at the next paint) keeps them.
 void PaneLayout::OnDraw(CDC* pDC)
 {
+    for (auto* node = m_Panes.GetHead(); node != nullptr; node = node->next)
+    {
+        MedImage* pane = node->item;
+        if (pane->m_hWnd != nullptr && pane->IsWindowVisible())
+        {
+            CRect area;
+            pane->GetWindowRect(&area);
+            ScreenToClient(&area);
+            pDC->ExcludeClipRect(&area);
+        }
+    }
     DrawPaneBorders(pDC);
 }
 
