@@ -9,7 +9,13 @@
 // files of one series, timed from the command to the last paint it queued,
 // in a program started beforehand. The time per file stays the same as the
 // count grows when the bookkeeping of the open grows with the files alone.
+// The same series reached through a DICOMDIR of 400 and 4,000 images: the
+// browser opened on it, its patient, study and series chosen (each choice
+// lists the records below it and makes a handle per image), and the choice
+// imported into the view.
 #include "BenchImages.h"
+#include "DICOMDIRView.h"
+#include "DicomDir.h"
 #include "MainFrm.h"
 #include "ModalAnswers.h"
 #include "PelivoRunApp.h"
@@ -201,6 +207,76 @@ void OpenFiles(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The series and a DICOMDIR beside it that refers to every file; the
+// DICOMDIR's path, empty when they cannot be written.
+std::string WriteSeriesWithDicomDir(const fs::path& folder, int count)
+{
+    if (WriteSmallSeries(folder, count, kSide, kSeries).empty())
+        return {};
+    DicomDir dicomDir;
+    dicomDir.SetIcons(0);
+    if (dicomDir.CreateDicomDir(folder.string().c_str(), "BENCH", "") == 0)
+        return {};
+    return (folder / "DICOMDIR").string();
+}
+
+// A row of the browser's list clicked, as the list tells its dialog.
+void ClickRow(CDICOMDIRView& browser, CDICOMDIRView::enLevel level, int row)
+{
+    CColumnSortList& list = browser.GetList(level);
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(row);
+    NMITEMACTIVATE notify{};
+    notify.hdr = {list.m_hWnd, static_cast<UINT_PTR>(list.GetDlgCtrlID()), NM_CLICK};
+    notify.iItem = row;
+    browser.SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+}
+
+void ImportDicomDir(benchmark::State& state)
+{
+    CProfileStore::SetInMemory(true);
+    const int count = static_cast<int>(state.range(0));
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("pelivorun_dicomdir_" + std::to_string(count) + "." + std::to_string(::getpid()));
+    const std::string path = WriteSeriesWithDicomDir(folder, count);
+    if (path.empty())
+    {
+        state.SkipWithError("cannot write the series and its DICOMDIR");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            CStartedProgram program;
+            CMainFrame* frame = program.GetFrame();
+            if (frame == nullptr)
+            {
+                state.SkipWithError("the program did not start");
+                break;
+            }
+            state.ResumeTiming();
+            frame->OpenDicomDirBrowser(path.c_str());
+            CDICOMDIRView& browser = frame->GetDicomDirBrowser();
+            for (CDICOMDIRView::enLevel level :
+                 {CDICOMDIRView::enPatient, CDICOMDIRView::enStudy, CDICOMDIRView::enSeries})
+                ClickRow(browser, level, 0);
+            frame->SendMessage(WM_DICOMDIR_SELECTION);
+            PumpAll();
+            state.PauseTiming();
+            if (browser.GetList(CDICOMDIRView::enImage).GetItemCount() != count ||
+                frame->GetViewer()->GetNbOfImage() != count)
+                state.SkipWithError("the view did not take every image");
+        }
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+    state.counters["s_per_file"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(StartOnOneFile)
     ->Name("PelivoRun/StartToFirstPaint/OneFile")
     ->Unit(benchmark::kMillisecond);
@@ -210,6 +286,12 @@ BENCHMARK(StartAndOpen500Files)
 BENCHMARK(OpenFiles)
     ->Name("PelivoRun/OpenFile")
     ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ImportDicomDir)
+    ->Name("PelivoRun/DicomDir")
+    ->Arg(400)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
