@@ -106,9 +106,8 @@ public:
     void ResetHighLight() { m_nHighLight = 0; }
     // The frames drawn again on the view's own surface.
     void RedrawBorders();
-    // The frames of the pane of that index drawn again by the view's next
-    // paint; nothing for an index outside the rectangle table.
-    void InvalidatePaneBorders(int index);
+    // The frames drawn again by the view's next paint.
+    void InvalidateBorders();
     // The whole client area painted black.
     void ClearClient();
 
@@ -140,8 +139,6 @@ protected:
 
 private:
     void DrawFrame(CDC* pDC, const RECT& rect);
-    // The four background bands around the frame of a pane's rectangle.
-    void GetGapRects(int index, CRect gaps[4]);
     // Adds one tick to the entry's elapsed time; true, starting it again,
     // when that reaches its period.
     bool CountTick(TimerEntry* entry) const;

@@ -264,11 +264,9 @@ void PaneLayout::OnEventHighLight(const void* sender, DelegateArgs*)
     const int index = found < 0 ? 0 : found;
     if (index != m_nHighLight)
     {
-        const int previous = m_nHighLight;
         m_nHighLight = index;
         viewer_log::_debug("HighLight change to %d", index);
-        InvalidatePaneBorders(previous);
-        InvalidatePaneBorders(index);
+        InvalidateBorders();
     }
 }
 
@@ -283,10 +281,8 @@ void PaneLayout::SetHighLight(int index)
     {
         return;
     }
-    const int previous = m_nHighLight;
     m_nHighLight = index;
-    InvalidatePaneBorders(previous);
-    InvalidatePaneBorders(index);
+    InvalidateBorders();
 }
 
 void PaneLayout::ShowHighLight(bool show)
@@ -337,32 +333,16 @@ void PaneLayout::RedrawBorders()
     }
 }
 
-// Highlight changes that come one after another, as when each file of a
-// large open becomes the hot image in turn, are drawn once, by the paint
-// that follows; the panes, which that paint leaves alone, are not asked to
+// Changes of the frames that come one after another, as when each file of
+// a large open becomes the hot image in turn, are drawn once, by the paint
+// that follows; that paint leaves the panes alone, so they are not asked to
 // paint again.
-void PaneLayout::InvalidatePaneBorders(int index)
+void PaneLayout::InvalidateBorders()
 {
-    if (m_hWnd == nullptr || index < 0 || index >= GetRectCount())
+    if (m_hWnd != nullptr)
     {
-        return;
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
-    CRect gaps[4];
-    GetGapRects(index, gaps);
-    for (const CRect& gap : gaps)
-    {
-        RedrawWindow(&gap, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-    }
-}
-
-void PaneLayout::GetGapRects(int index, CRect gaps[4])
-{
-    CRect r;
-    GetPaneRect(index, &r);
-    gaps[0].SetRect(r.left - 2, r.top - 2, r.left + 2, r.bottom + 2);
-    gaps[1].SetRect(r.right - 2, r.top - 2, r.right + 2, r.bottom + 2);
-    gaps[2].SetRect(r.left - 2, r.top - 2, r.right + 2, r.top + 2);
-    gaps[3].SetRect(r.left - 2, r.bottom - 2, r.right + 2, r.bottom + 2);
 }
 
 void PaneLayout::ClearClient()
@@ -391,12 +371,12 @@ void PaneLayout::DrawPaneBorders(CDC* pDC)
     const int count = GetRectCount();
     for (int index = 0; index < count; ++index)
     {
-        CRect gaps[4];
-        GetGapRects(index, gaps);
-        for (const CRect& gap : gaps)
-        {
-            pDC->Rectangle(&gap);
-        }
+        CRect r;
+        GetPaneRect(index, &r);
+        pDC->Rectangle(r.left - 2, r.top - 2, r.left + 2, r.bottom + 2);
+        pDC->Rectangle(r.right - 2, r.top - 2, r.right + 2, r.bottom + 2);
+        pDC->Rectangle(r.left - 2, r.top - 2, r.right + 2, r.top + 2);
+        pDC->Rectangle(r.left - 2, r.bottom - 2, r.right + 2, r.bottom + 2);
     }
     {
         CPen framePen(PS_SOLID, 1, m_bShowHighLight ? OtherColor : PlainColor);
@@ -466,15 +446,17 @@ void PaneLayout::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
-// The gaps reach over the panes' outermost pixels. A paint of the view
-// leaves those to the panes: a pane painted before the frames it sits in
-// (its image updated at once, the frames at the next paint) keeps them.
+// The gaps reach over the panes' outermost pixels. A pane that waits for a
+// paint of its own paints after the view and takes them back; the others,
+// painted before the frames they sit in (an image updated at once, the
+// frames at the next paint), keep them: the view leaves them alone.
 void PaneLayout::OnDraw(CDC* pDC)
 {
     for (auto* node = m_Panes.GetHead(); node != nullptr; node = node->next)
     {
         MedImage* pane = node->item;
-        if (pane->m_hWnd != nullptr && pane->IsWindowVisible())
+        if (pane->m_hWnd != nullptr && pane->IsWindowVisible() &&
+            !::GetUpdateRect(pane->m_hWnd, nullptr, FALSE))
         {
             CRect area;
             pane->GetWindowRect(&area);
