@@ -16,16 +16,20 @@
 #include "BenchImages.h"
 #include "DICOMDIRView.h"
 #include "DicomDir.h"
+#include "DicomDirRowClick.h"
 #include "MainFrm.h"
 #include "ModalAnswers.h"
 #include "PelivoRunApp.h"
 #include "PelivoWebView.h"
+#include "SecondsPerFile.h"
+#include "TimedSteps.h"
 #include "WinFileDialog.h"
 #include "WinProfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,18 +41,6 @@ namespace fs = std::filesystem;
 constexpr int kFiles = 500;
 constexpr int kSide = 64;
 const char kSeries[] = "1.2.826.0.1.3680043.8.27.3";
-
-void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-            break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // Starts the program, runs the step, paints, and ends the program; false
 // when it did not start or nothing was shown.
@@ -62,11 +54,11 @@ bool RunProgram(std::vector<std::string> arguments, void (*step)(CMainFrame&))
     auto* pFrame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     if (step != nullptr)
         step(*pFrame);
-    PumpAll();
+    PumpAllMessages();
     const bool bShown = !pFrame->GetViewer()->IsHotImageEmpty();
     app.ExitInstance();
     pFrame->DestroyWindow();
-    PumpAll();
+    PumpAllMessages();
     return bShown;
 }
 
@@ -135,7 +127,7 @@ public:
             return;
         m_app.ExitInstance();
         m_pFrame->DestroyWindow();
-        PumpAll();
+        PumpAllMessages();
     }
     CStartedProgram(const CStartedProgram&) = delete;
     CStartedProgram& operator=(const CStartedProgram&) = delete;
@@ -145,6 +137,13 @@ private:
     CPelivoRunApp m_app;
     CMainFrame* m_pFrame = nullptr;
 };
+
+// A started program; null when it did not start.
+std::unique_ptr<CStartedProgram> StartProgram()
+{
+    auto program = std::make_unique<CStartedProgram>();
+    return program->GetFrame() != nullptr ? std::move(program) : nullptr;
+}
 
 // Every file of the folder chosen in Open File, in their order.
 void OpenChosen(CMainFrame& frame, const std::vector<std::string>& files)
@@ -180,31 +179,17 @@ void OpenFiles(benchmark::State& state)
         state.SkipWithError("cannot write the series files");
         return;
     }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    TimeEachStep(
+        state, "the program did not start", StartProgram,
+        [&files](CStartedProgram& program) { OpenChosen(*program.GetFrame(), files); },
+        [count](CStartedProgram& program)
         {
-            CStartedProgram program;
-            if (program.GetFrame() == nullptr)
-            {
-                state.SkipWithError("the program did not start");
-                break;
-            }
-            state.ResumeTiming();
-            OpenChosen(*program.GetFrame(), files);
-            PumpAll();
-            state.PauseTiming();
-            if (program.GetFrame()->GetViewer()->GetNbOfImage() != count)
-                state.SkipWithError("the view did not take every file");
-        }
-        state.ResumeTiming();
-    }
+            return program.GetFrame()->GetViewer()->GetNbOfImage() != count
+                       ? "the view did not take every file"
+                       : nullptr;
+        });
     fs::remove_all(fs::path(files.front()).parent_path());
-    // Seconds per file opened: the same for both counts when the open
-    // grows with the files alone.
-    state.counters["s_per_file"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetSecondsPerFile(state, count);
 }
 
 // The series and a DICOMDIR beside it that refers to every file; the
@@ -220,18 +205,6 @@ std::string WriteSeriesWithDicomDir(const fs::path& folder, int count)
     return (folder / "DICOMDIR").string();
 }
 
-// A row of the browser's list clicked, as the list tells its dialog.
-void ClickRow(CDICOMDIRView& browser, CDICOMDIRView::enLevel level, int row)
-{
-    CColumnSortList& list = browser.GetList(level);
-    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    list.SetSelectionMark(row);
-    NMITEMACTIVATE notify{};
-    notify.hdr = {list.m_hWnd, static_cast<UINT_PTR>(list.GetDlgCtrlID()), NM_CLICK};
-    notify.iItem = row;
-    browser.SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
-}
-
 void ImportDicomDir(benchmark::State& state)
 {
     CProfileStore::SetInMemory(true);
@@ -245,36 +218,28 @@ void ImportDicomDir(benchmark::State& state)
         state.SkipWithError("cannot write the series and its DICOMDIR");
         return;
     }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    TimeEachStep(
+        state, "the program did not start", StartProgram,
+        [&path](CStartedProgram& program)
         {
-            CStartedProgram program;
             CMainFrame* frame = program.GetFrame();
-            if (frame == nullptr)
-            {
-                state.SkipWithError("the program did not start");
-                break;
-            }
-            state.ResumeTiming();
             frame->OpenDicomDirBrowser(path.c_str());
-            CDICOMDIRView& browser = frame->GetDicomDirBrowser();
             for (CDICOMDIRView::enLevel level :
                  {CDICOMDIRView::enPatient, CDICOMDIRView::enStudy, CDICOMDIRView::enSeries})
-                ClickRow(browser, level, 0);
+                NotifyRowClick(frame->GetDicomDirBrowser(), level, 0);
             frame->SendMessage(WM_DICOMDIR_SELECTION);
-            PumpAll();
-            state.PauseTiming();
-            if (browser.GetList(CDICOMDIRView::enImage).GetItemCount() != count ||
-                frame->GetViewer()->GetNbOfImage() != count)
-                state.SkipWithError("the view did not take every image");
-        }
-        state.ResumeTiming();
-    }
+        },
+        [count](CStartedProgram& program)
+        {
+            CMainFrame* frame = program.GetFrame();
+            return frame->GetDicomDirBrowser().GetList(CDICOMDIRView::enImage).GetItemCount() !=
+                               count ||
+                           frame->GetViewer()->GetNbOfImage() != count
+                       ? "the view did not take every image"
+                       : nullptr;
+        });
     fs::remove_all(folder);
-    state.counters["s_per_file"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetSecondsPerFile(state, count);
 }
 
 BENCHMARK(StartOnOneFile)

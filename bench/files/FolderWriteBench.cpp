@@ -12,6 +12,7 @@
 // step looks through the folder's other files. After the table the time per
 // file of each, and CreateFile's ratio to the system calls.
 #include "CpuTimeReporter.h"
+#include "SecondsPerFile.h"
 #include "WinFile.h"
 
 #include <benchmark/benchmark.h>
@@ -99,9 +100,7 @@ template <bool (*Write)(const std::string&)> void WriteFolder(benchmark::State& 
     }
     std::error_code error;
     fs::remove_all(folder, error);
-    state.counters["s_per_file"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetSecondsPerFile(state, count);
 }
 
 BENCHMARK(WriteFolder<WriteThroughLayer>)

@@ -9,6 +9,8 @@
 #include "CImageView.h"
 #include "CMiniWindow.h"
 #include "PelivoApp.h"
+#include "SecondsPerFile.h"
+#include "TimedSteps.h"
 
 #include "AfxFrame.h"
 #include "WinDropFiles.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,18 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSide = 64;
 const char kSeries[] = "1.2.826.0.1.3680043.8.27.4";
-
-void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-            break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // A host frame filled by a single-view window, made as a host makes it.
 class CDropHost
@@ -52,12 +43,12 @@ public:
         if (!m_pWindow->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
                                m_pFrame, 1, nullptr))
             m_pWindow = nullptr;
-        PumpAll();
+        PumpAllMessages();
     }
     ~CDropHost()
     {
         m_pFrame->DestroyWindow();
-        PumpAll();
+        PumpAllMessages();
     }
     CDropHost(const CDropHost&) = delete;
     CDropHost& operator=(const CDropHost&) = delete;
@@ -69,45 +60,42 @@ private:
     pelivo::CMiniWindow* m_pWindow = nullptr;
 };
 
+// A host with its window; null when the window was not made.
+std::unique_ptr<CDropHost> MakeHost()
+{
+    auto host = std::make_unique<CDropHost>();
+    return host->GetWindow() != nullptr ? std::move(host) : nullptr;
+}
+
 void DropFiles(benchmark::State& state)
 {
     pelivo::PelivoInitialize();
     const int count = static_cast<int>(state.range(0));
-    const std::vector<std::string> files = WriteSmallSeries(
-        fs::temp_directory_path() /
-            ("pelivo_drop_" + std::to_string(count) + "." + std::to_string(::getpid())),
-        count, kSide, kSeries);
+    const std::vector<std::string> files =
+        WriteSmallSeries(fs::temp_directory_path() / ("pelivo_drop_" + std::to_string(count) + "." +
+                                                      std::to_string(::getpid())),
+                         count, kSide, kSeries);
     if (files.empty())
     {
         state.SkipWithError("cannot write the series files");
         return;
     }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    TimeEachStep(
+        state, "the window was not made", MakeHost,
+        [&files](CDropHost& host)
         {
-            CDropHost host;
-            pelivo::CMiniWindow* window = host.GetWindow();
-            if (window == nullptr)
-            {
-                state.SkipWithError("the window was not made");
-                break;
-            }
             POINT middle{400, 300};
-            window->ClientToScreen(&middle);
-            state.ResumeTiming();
+            host.GetWindow()->ClientToScreen(&middle);
             DropFilesAt(middle, files);
-            PumpAll();
-            state.PauseTiming();
-            if (window->GetHotView()->GetImageLayout().GetNbOfImage() != count)
-                state.SkipWithError("the window did not take every file");
-        }
-        state.ResumeTiming();
-    }
+        },
+        [count](CDropHost& host)
+        {
+            return host.GetWindow()->GetHotView()->GetImageLayout().GetNbOfImage() != count
+                       ? "the window did not take every file"
+                       : nullptr;
+        });
     fs::remove_all(fs::path(files.front()).parent_path());
-    state.counters["s_per_file"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetSecondsPerFile(state, count);
 }
 
 BENCHMARK(DropFiles)

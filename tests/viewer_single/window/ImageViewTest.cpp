@@ -2,6 +2,7 @@
 // multi-frame file, large images decoded off the page, the scope, layouts
 // and their swap (refused during cine: CineControlTest), paging, the scroll
 // bar, keys and the wheel.
+#include "../../viewer/window/FrameCountingView.h"
 #include "PelivoWindowTestSupport.h"
 
 #include "DicomLookupTable.h"
@@ -44,25 +45,13 @@ protected:
     }
 };
 
-// A view that counts how often it draws the frames of its panes.
-class FrameCountingView : public CImageView
-{
-public:
-    int drawings = 0;
-    void DrawPaneBorders(CDC* pDC) override
-    {
-        ++drawings;
-        CImageView::DrawPaneBorders(pDC);
-    }
-};
-
 // Files added one by one, as a drop of many adds them, each grow the scroll
 // range; the frames are drawn by the paint that follows, once for them all.
 TEST_F(ImageViewTest, FilesAddedOneByOneDrawTheFramesOnceAfterwards)
 {
     const std::vector<std::string> paths = WriteSeries(m_folder, 12);
     m_pWindow->ShowWindow(SW_HIDE);
-    auto* view = new FrameCountingView;
+    auto* view = new FrameCountingView<CImageView>;
     ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                              CRect(0, 0, HostWidth, HostHeight), m_pHost, WindowId + 1, nullptr));
     view->SendMessage(WM_INITIALUPDATE);
