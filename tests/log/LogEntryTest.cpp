@@ -64,6 +64,25 @@ TEST_F(LogEntryTest, EntriesReachTheDiskInBatches)
     EXPECT_NE(written.find("09:05:07  entry 9\r\n"), std::string::npos);
 }
 
+// An error or fatal entry is on disk at once, with what came before it.
+TEST_F(LogEntryTest, ErrorsReachTheDiskAtOnce)
+{
+    ASSERT_EQ(m_log.On(GetLogPath().c_str()), 1);
+    const std::size_t start = ReadLog().size();
+    for (const CChronex::Severity severity : {CChronex::Error, CChronex::Fatal})
+    {
+        CFileLog::FlushCounter = 0;
+        WriteFormatted(CChronex::Warning, "before %d", static_cast<int>(severity));
+        WriteFormatted(severity, "failed %d", static_cast<int>(severity));
+        const std::string written = m_folder.ReadFile("module.log").substr(start);
+        const std::string number = std::to_string(static_cast<int>(severity));
+        EXPECT_NE(
+            written.find("09:05:07  before " + number + "\r\n09:05:07  failed " + number + "\r\n"),
+            std::string::npos)
+            << number;
+    }
+}
+
 // A log without a file takes no entry at all: nothing is formatted, and the
 // batch count that all file logs share does not move.
 TEST_F(LogEntryTest, ALogWithoutAFileTakesNoEntry)
