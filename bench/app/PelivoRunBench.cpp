@@ -9,17 +9,27 @@
 // files of one series, timed from the command to the last paint it queued,
 // in a program started beforehand. The time per file stays the same as the
 // count grows when the bookkeeping of the open grows with the files alone.
+// The same series reached through a DICOMDIR of 400 and 4,000 images: the
+// browser opened on it, its patient, study and series chosen (each choice
+// lists the records below it and makes a handle per image), and the choice
+// imported into the view.
 #include "BenchImages.h"
+#include "DICOMDIRView.h"
+#include "DicomDir.h"
+#include "DicomDirRowClick.h"
 #include "MainFrm.h"
 #include "ModalAnswers.h"
 #include "PelivoRunApp.h"
 #include "PelivoWebView.h"
+#include "SecondsPerFile.h"
+#include "TimedSteps.h"
 #include "WinFileDialog.h"
 #include "WinProfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,18 +41,6 @@ namespace fs = std::filesystem;
 constexpr int kFiles = 500;
 constexpr int kSide = 64;
 const char kSeries[] = "1.2.826.0.1.3680043.8.27.3";
-
-void PumpAll()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (msg.message == WM_QUIT)
-            break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
 
 // Starts the program, runs the step, paints, and ends the program; false
 // when it did not start or nothing was shown.
@@ -56,11 +54,11 @@ bool RunProgram(std::vector<std::string> arguments, void (*step)(CMainFrame&))
     auto* pFrame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     if (step != nullptr)
         step(*pFrame);
-    PumpAll();
+    PumpAllMessages();
     const bool bShown = !pFrame->GetViewer()->IsHotImageEmpty();
     app.ExitInstance();
     pFrame->DestroyWindow();
-    PumpAll();
+    PumpAllMessages();
     return bShown;
 }
 
@@ -129,7 +127,7 @@ public:
             return;
         m_app.ExitInstance();
         m_pFrame->DestroyWindow();
-        PumpAll();
+        PumpAllMessages();
     }
     CStartedProgram(const CStartedProgram&) = delete;
     CStartedProgram& operator=(const CStartedProgram&) = delete;
@@ -139,6 +137,13 @@ private:
     CPelivoRunApp m_app;
     CMainFrame* m_pFrame = nullptr;
 };
+
+// A started program; null when it did not start.
+std::unique_ptr<CStartedProgram> StartProgram()
+{
+    auto program = std::make_unique<CStartedProgram>();
+    return program->GetFrame() != nullptr ? std::move(program) : nullptr;
+}
 
 // Every file of the folder chosen in Open File, in their order.
 void OpenChosen(CMainFrame& frame, const std::vector<std::string>& files)
@@ -174,31 +179,67 @@ void OpenFiles(benchmark::State& state)
         state.SkipWithError("cannot write the series files");
         return;
     }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
+    TimeEachStep(
+        state, "the program did not start", StartProgram,
+        [&files](CStartedProgram& program) { OpenChosen(*program.GetFrame(), files); },
+        [count](CStartedProgram& program)
         {
-            CStartedProgram program;
-            if (program.GetFrame() == nullptr)
-            {
-                state.SkipWithError("the program did not start");
-                break;
-            }
-            state.ResumeTiming();
-            OpenChosen(*program.GetFrame(), files);
-            PumpAll();
-            state.PauseTiming();
-            if (program.GetFrame()->GetViewer()->GetNbOfImage() != count)
-                state.SkipWithError("the view did not take every file");
-        }
-        state.ResumeTiming();
-    }
+            return program.GetFrame()->GetViewer()->GetNbOfImage() != count
+                       ? "the view did not take every file"
+                       : nullptr;
+        });
     fs::remove_all(fs::path(files.front()).parent_path());
-    // Seconds per file opened: the same for both counts when the open
-    // grows with the files alone.
-    state.counters["s_per_file"] = benchmark::Counter(
-        static_cast<double>(count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetSecondsPerFile(state, count);
+}
+
+// The series and a DICOMDIR beside it that refers to every file; the
+// DICOMDIR's path, empty when they cannot be written.
+std::string WriteSeriesWithDicomDir(const fs::path& folder, int count)
+{
+    if (WriteSmallSeries(folder, count, kSide, kSeries).empty())
+        return {};
+    DicomDir dicomDir;
+    dicomDir.SetIcons(0);
+    if (dicomDir.CreateDicomDir(folder.string().c_str(), "BENCH", "") == 0)
+        return {};
+    return (folder / "DICOMDIR").string();
+}
+
+void ImportDicomDir(benchmark::State& state)
+{
+    CProfileStore::SetInMemory(true);
+    const int count = static_cast<int>(state.range(0));
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("pelivorun_dicomdir_" + std::to_string(count) + "." + std::to_string(::getpid()));
+    const std::string path = WriteSeriesWithDicomDir(folder, count);
+    if (path.empty())
+    {
+        state.SkipWithError("cannot write the series and its DICOMDIR");
+        return;
+    }
+    TimeEachStep(
+        state, "the program did not start", StartProgram,
+        [&path](CStartedProgram& program)
+        {
+            CMainFrame* frame = program.GetFrame();
+            frame->OpenDicomDirBrowser(path.c_str());
+            for (CDICOMDIRView::enLevel level :
+                 {CDICOMDIRView::enPatient, CDICOMDIRView::enStudy, CDICOMDIRView::enSeries})
+                NotifyRowClick(frame->GetDicomDirBrowser(), level, 0);
+            frame->SendMessage(WM_DICOMDIR_SELECTION);
+        },
+        [count](CStartedProgram& program)
+        {
+            CMainFrame* frame = program.GetFrame();
+            return frame->GetDicomDirBrowser().GetList(CDICOMDIRView::enImage).GetItemCount() !=
+                               count ||
+                           frame->GetViewer()->GetNbOfImage() != count
+                       ? "the view did not take every image"
+                       : nullptr;
+        });
+    fs::remove_all(folder);
+    SetSecondsPerFile(state, count);
 }
 
 BENCHMARK(StartOnOneFile)
@@ -210,6 +251,12 @@ BENCHMARK(StartAndOpen500Files)
 BENCHMARK(OpenFiles)
     ->Name("PelivoRun/OpenFile")
     ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ImportDicomDir)
+    ->Name("PelivoRun/DicomDir")
+    ->Arg(400)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -2,7 +2,9 @@
 
 #include "LogTime.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 int CChronex::bLogOn = 0;
 int CChronex::LineOfDelayFlush = 16;
@@ -118,7 +120,9 @@ CChronex& CChronex::Append(Severity severity, unsigned line, const char* name, c
     if (bLogOn)
     {
         m_severity = severity;
-        m_lineNumber.Format("%4d", static_cast<int>(line));
+        char number[16];
+        std::snprintf(number, sizeof number, "%4d", static_cast<int>(line));
+        m_lineNumber = number;
         m_levelWord = name;
         m_text += text;
     }
@@ -137,11 +141,18 @@ void CChronex::EndLine()
     }
     else
     {
+        // Formatted as plain numbers: the string class's formatting, made
+        // for any text in any code page, would cost more than the rest of
+        // the entry.
         const SLogTime now = GetLogTime();
-        Lettra entry;
-        entry.Format("%02d:%02d:%02d  ", now.hour, now.minute, now.second);
-        entry += m_text;
-        Flush(entry, entry.GetLength());
+        char stamp[48];
+        const int stampLength = std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d  ", now.hour,
+                                              now.minute, now.second);
+        std::string entry;
+        entry.reserve(static_cast<std::size_t>(stampLength + m_text.GetLength()));
+        entry.append(stamp, static_cast<std::size_t>(stampLength));
+        entry.append(m_text, static_cast<std::size_t>(m_text.GetLength()));
+        Flush(entry.c_str(), static_cast<int>(entry.size()));
     }
     m_levelWord.Empty();
     m_text.Empty();

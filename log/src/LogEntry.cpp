@@ -9,14 +9,27 @@
 namespace
 {
 
-void WriteMarkedEntry(const CChronex& log, const SLogEntryMark& mark, CChronex::Severity severity,
+void WriteMarkedEntry(const CFileLog& log, const SLogEntryMark& mark, CChronex::Severity severity,
                       const auto& appendText)
 {
+    // A log without a file, or any log before logging is switched on, would
+    // drop the entry: its text is not even formatted.
+    if (CChronex::bLogOn == 0 || log.IsLogOn() == 0)
+    {
+        return;
+    }
     CChronex entry(log, mark.module, mark.levelWord);
     entry.Append(severity, mark.line, mark.levelWord, "");
     appendText(entry);
     entry.EndLine();
     entry.Flush("\r\n", 2);
+    // The file log flushes its writes in batches; a builder that goes while
+    // attached flushes it, as an error or a fatal entry must be on disk at
+    // once, were the program to end before the next batch.
+    if (severity > CChronex::Error)
+    {
+        entry.Detach();
+    }
 }
 
 // The size of the file as it stands on disk; -1 when it cannot be read.
@@ -34,7 +47,7 @@ long GetSizeOnDisk(const char* path)
 
 } // namespace
 
-void WriteLogEntryV(const CChronex& log, const SLogEntryMark& mark, CChronex::Severity severity,
+void WriteLogEntryV(const CFileLog& log, const SLogEntryMark& mark, CChronex::Severity severity,
                     const char* format, va_list args)
 {
     WriteMarkedEntry(log, mark, severity,
@@ -48,7 +61,7 @@ void WriteLogEntryV(const CChronex& log, const SLogEntryMark& mark, CChronex::Se
                      });
 }
 
-void WriteLogEntryText(const CChronex& log, const SLogEntryMark& mark, CChronex::Severity severity,
+void WriteLogEntryText(const CFileLog& log, const SLogEntryMark& mark, CChronex::Severity severity,
                        const char* text)
 {
     WriteMarkedEntry(log, mark, severity,

@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 #include "DICOMDataSet.h"
 #include "DICOMFile.h"
+#include "DicomDirRowClick.h"
 
 #include <gtest/gtest.h>
 
@@ -165,19 +166,6 @@ protected:
         ClickAt(pButton->m_hWnd, {5, 5});
     }
 
-    // The list's own click notification on a row, without the input path:
-    // the walk over every corpus file stays quick.
-    void NotifyRowClick(CDICOMDIRView::enLevel level, int nRow)
-    {
-        CColumnSortList& list = m_view.GetList(level);
-        list.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        list.SetSelectionMark(nRow);
-        NMITEMACTIVATE notify{};
-        notify.hdr = {list.m_hWnd, static_cast<UINT_PTR>(list.GetDlgCtrlID()), NM_CLICK};
-        notify.iItem = nRow;
-        m_view.SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
-    }
-
     std::vector<std::string> HolderPaths() const
     {
         std::vector<std::string> paths;
@@ -215,7 +203,9 @@ protected:
             if (m_bScripted)
                 ClickRow(level, i);
             else
-                NotifyRowClick(level, i);
+                // Without the input path: the walk over every corpus file
+                // stays quick.
+                NotifyRowClick(m_view, level, i);
             EXPECT_EQ(m_view.GetChosen(level), i) << at;
             std::vector<std::string> paths = HolderPaths();
             std::vector<std::string> expected = ExpectedPaths(node);

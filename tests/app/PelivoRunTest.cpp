@@ -5,6 +5,7 @@
 // imported with its progress in the status bar.
 #include "AfxOle.h"
 #include "AppTestSupport.h"
+#include "DicomDirRowClick.h"
 #include "ProgramTestSupport.h"
 
 #include "CImageView.h"
@@ -70,13 +71,7 @@ protected:
     // The first patient of the browser chosen: its images become handles.
     void ChooseFirstPatient()
     {
-        CDICOMDIRView& browser = m_pFrame->GetDicomDirBrowser();
-        CColumnSortList& patients = browser.GetList(CDICOMDIRView::enPatient);
-        patients.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        patients.SetSelectionMark(0);
-        NMITEMACTIVATE notify{};
-        notify.hdr = {patients.m_hWnd, static_cast<UINT_PTR>(patients.GetDlgCtrlID()), NM_CLICK};
-        browser.SendMessage(WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+        NotifyRowClick(m_pFrame->GetDicomDirBrowser(), CDICOMDIRView::enPatient, 0);
     }
     std::vector<fs::path> m_folders;
 };

@@ -1,7 +1,8 @@
 #include "NativePath.h"
 
+#include "FolderNameIndex.h"
+
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -34,28 +35,6 @@ std::vector<std::string> SplitComponents(const std::string& path)
         start = end + 1;
     }
     return components;
-}
-
-// The entry of folder whose name equals name without regard to case; empty
-// when there is none.
-std::string FindCaseInsensitive(const std::string& folder, const std::string& name)
-{
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-    {
-        return {};
-    }
-    std::string best;
-    while (const dirent* entry = readdir(dir))
-    {
-        const std::string candidate = entry->d_name;
-        if (IsSameFileName(candidate, name) && (best.empty() || candidate < best))
-        {
-            best = candidate;
-        }
-    }
-    closedir(dir);
-    return best;
 }
 
 std::string JoinComponent(const std::string& folder, const std::string& name)
@@ -101,7 +80,7 @@ std::string ResolveNativePath(LPCSTR path)
         std::string next = JoinComponent(resolved, component);
         if (resolving && component != "." && component != ".." && !Exists(next))
         {
-            const std::string match = FindCaseInsensitive(resolved, component);
+            const std::string match = platform::FindNameInFolder(resolved, component);
             if (match.empty())
             {
                 resolving = false;

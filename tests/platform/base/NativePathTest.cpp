@@ -1,6 +1,12 @@
 #include "NativePath.h"
 
+#include "ChildProcess.h"
 #include "TempFolder.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,68 @@ TEST(NativePath, PrefersTheExactNameAndKeepsTheRestAsWritten)
     EXPECT_EQ(ResolveNativePath((folder.GetPath() + "/A/x").c_str()), folder.GetPath("A/x"));
     EXPECT_EQ(ResolveNativePath((folder.GetPath() + "/missing/deeper/f").c_str()),
               folder.GetPath("missing/deeper/f"));
+}
+
+// A folder looked through once is not read again at the next look; what
+// changes in it afterwards, by any means, is still found, as is the first
+// of two names that differ only in case.
+TEST(NativePath, LaterChangesToAFolderLookedThroughAreFound)
+{
+    CTempFolder folder;
+    folder.WriteFile("old.txt", "x");
+    const auto resolve = [&folder](const char* name)
+    { return ResolveNativePath((folder.GetPath() + "/" + name).c_str()); };
+    EXPECT_EQ(resolve("NEW.txt"), folder.GetPath("NEW.txt"));
+    close(open(folder.GetPath("New.TXT").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    EXPECT_EQ(resolve("new.txt"), folder.GetPath("New.TXT"));
+    ASSERT_EQ(std::rename(folder.GetPath("New.TXT").c_str(), folder.GetPath("Other.txt").c_str()),
+              0);
+    EXPECT_EQ(resolve("NEW.TXT"), folder.GetPath("NEW.TXT"));
+    EXPECT_EQ(resolve("OTHER.TXT"), folder.GetPath("Other.txt"));
+    folder.WriteFile("b.txt", "1");
+    folder.WriteFile("B.TXT", "2");
+    EXPECT_EQ(resolve("b.Txt"), folder.GetPath("B.TXT"));
+    ASSERT_EQ(unlink(folder.GetPath("B.TXT").c_str()), 0);
+    ASSERT_EQ(unlink(folder.GetPath("Other.txt").c_str()), 0);
+    EXPECT_EQ(resolve("b.Txt"), folder.GetPath("b.txt"));
+    EXPECT_EQ(resolve("other.txt"), folder.GetPath("other.txt"));
+}
+
+// A folder put in the place of one looked through is read for itself.
+TEST(NativePath, AFolderInThePlaceOfAnotherIsReadForItself)
+{
+    CTempFolder folder;
+    folder.WriteFile("sub/A.txt", "x");
+    const std::string written = folder.GetPath() + "/sub/a.TXT";
+    EXPECT_EQ(ResolveNativePath(written.c_str()), folder.GetPath("sub/A.txt"));
+    std::filesystem::rename(folder.GetPath("sub"), folder.GetPath("moved"));
+    folder.WriteFile("sub/a.Txt", "y");
+    EXPECT_EQ(ResolveNativePath(written.c_str()), folder.GetPath("sub/a.Txt"));
+    std::filesystem::remove_all(folder.GetPath("sub"));
+    folder.WriteFile("sub/Z.txt", "z");
+    EXPECT_EQ(ResolveNativePath(written.c_str()), folder.GetPath("sub/a.TXT"));
+    EXPECT_EQ(ResolveNativePath((folder.GetPath() + "/sub/z.TXT").c_str()),
+              folder.GetPath("sub/Z.txt"));
+}
+
+// A forked child that looks into the same folder keeps to itself what it
+// learns there: the parent still finds the file the child made.
+TEST(NativePath, AForkedChildLeavesTheParentsKnowledgeAlone)
+{
+    CTempFolder folder;
+    const std::string written = folder.GetPath() + "/child.txt";
+    EXPECT_EQ(ResolveNativePath(written.c_str()), written);
+    CChildProcess child(
+        [&](CChildProcess& self)
+        {
+            close(open(folder.GetPath("Child.TXT").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+            self.Report(ResolveNativePath(written.c_str()) == folder.GetPath("Child.TXT") ? 'y'
+                                                                                          : 'n');
+        });
+    ASSERT_TRUE(child.IsRunning());
+    EXPECT_EQ(child.ReadReport(), 'y');
+    child.Wait();
+    EXPECT_EQ(ResolveNativePath(written.c_str()), folder.GetPath("Child.TXT"));
 }
 
 TEST(NativePath, ComparesFileNamesWithoutRegardToAsciiCase)

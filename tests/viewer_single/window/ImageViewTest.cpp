@@ -2,6 +2,7 @@
 // multi-frame file, large images decoded off the page, the scope, layouts
 // and their swap (refused during cine: CineControlTest), paging, the scroll
 // bar, keys and the wheel.
+#include "../../viewer/window/FrameCountingView.h"
 #include "PelivoWindowTestSupport.h"
 
 #include "DicomLookupTable.h"
@@ -43,6 +44,28 @@ protected:
         Open(WriteSeries(m_folder, 10));
     }
 };
+
+// Files added one by one, as a drop of many adds them, each grow the scroll
+// range; the frames are drawn by the paint that follows, once for them all.
+TEST_F(ImageViewTest, FilesAddedOneByOneDrawTheFramesOnceAfterwards)
+{
+    const std::vector<std::string> paths = WriteSeries(m_folder, 12);
+    m_pWindow->ShowWindow(SW_HIDE);
+    auto* view = new FrameCountingView<CImageView>;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
+                             CRect(0, 0, HostWidth, HostHeight), m_pHost, WindowId + 1, nullptr));
+    view->SendMessage(WM_INITIALUPDATE);
+    ASSERT_TRUE(view->SetLayout("STANDARD\\2,2"));
+    m_harness.PumpPending();
+    view->drawings = 0;
+    for (const std::string& path : paths)
+    {
+        view->AddDicomFile(path.c_str());
+    }
+    m_harness.PumpPending();
+    EXPECT_EQ(view->GetImageLayout().GetNbOfImage(), 12);
+    EXPECT_LE(view->drawings, 2) << "not once a file";
+}
 
 TEST_F(ImageViewTest, TheFirstFileIsShownAndHot)
 {

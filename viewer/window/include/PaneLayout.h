@@ -59,8 +59,8 @@ public:
     virtual int IndexOfPane(MedImage* pane);
     // The area the panes share: the client rectangle.
     virtual void GetLayoutRect(RECT* rect);
-    // Highlights the pane of that index and redraws the frames; an index
-    // outside the live panes changes nothing.
+    // Highlights the pane of that index; the frames show it at the view's
+    // next paint. An index outside the live panes changes nothing.
     virtual void SetHighLight(int index);
     virtual void DrawPaneBorders(CDC* pDC);
     // The highlight switch; nothing is redrawn.
@@ -106,6 +106,8 @@ public:
     void ResetHighLight() { m_nHighLight = 0; }
     // The frames drawn again on the view's own surface.
     void RedrawBorders();
+    // The frames drawn again by the view's next paint.
+    void InvalidateBorders();
     // The whole client area painted black.
     void ClearClient();
 

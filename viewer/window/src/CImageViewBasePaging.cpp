@@ -349,14 +349,16 @@ void CImageViewBase::ResetScrollBar(int first, int count, bool relayout)
     SetScrollRange(first < count ? count : 0, true, relayout);
 }
 
-// The scroll bar takes client width: the panes follow the new client area.
+// The scroll bar takes client width: the panes follow the new client area
+// (moved by the size change), their frames at the next paint, once for a
+// run of images added one by one.
 void CImageViewBase::RelayoutPanes()
 {
     CRect client;
     GetClientRect(&client);
     if (client.Width() > 0 && client.Height() > 0)
     {
-        RedrawBorders();
+        InvalidateBorders();
     }
 }
 

@@ -266,7 +266,7 @@ void PaneLayout::OnEventHighLight(const void* sender, DelegateArgs*)
     {
         m_nHighLight = index;
         viewer_log::_debug("HighLight change to %d", index);
-        RedrawBorders();
+        InvalidateBorders();
     }
 }
 
@@ -282,7 +282,7 @@ void PaneLayout::SetHighLight(int index)
         return;
     }
     m_nHighLight = index;
-    RedrawBorders();
+    InvalidateBorders();
 }
 
 void PaneLayout::ShowHighLight(bool show)
@@ -330,6 +330,18 @@ void PaneLayout::RedrawBorders()
     if (m_pSurface != nullptr)
     {
         DrawPaneBorders(m_pSurface);
+    }
+}
+
+// Changes of the frames that come one after another, as when each file of
+// a large open becomes the hot image in turn, are drawn once, by the paint
+// that follows; that paint leaves the panes alone, so they are not asked to
+// paint again.
+void PaneLayout::InvalidateBorders()
+{
+    if (m_hWnd != nullptr)
+    {
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
 }
 
@@ -434,8 +446,24 @@ void PaneLayout::OnInitialUpdate()
     CView::OnInitialUpdate();
 }
 
+// The gaps reach over the panes' outermost pixels. A pane that waits for a
+// paint of its own paints after the view and takes them back; the others,
+// painted before the frames they sit in (an image updated at once, the
+// frames at the next paint), keep them: the view leaves them alone.
 void PaneLayout::OnDraw(CDC* pDC)
 {
+    for (auto* node = m_Panes.GetHead(); node != nullptr; node = node->next)
+    {
+        MedImage* pane = node->item;
+        if (pane->m_hWnd != nullptr && pane->IsWindowVisible() &&
+            !::GetUpdateRect(pane->m_hWnd, nullptr, FALSE))
+        {
+            CRect area;
+            pane->GetWindowRect(&area);
+            ScreenToClient(&area);
+            pDC->ExcludeClipRect(&area);
+        }
+    }
     DrawPaneBorders(pDC);
 }
 
