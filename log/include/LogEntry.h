@@ -21,10 +21,10 @@ struct SLogEntryMark
 };
 
 // One entry: a builder attached to the log, marked and given the severity,
-// the formatted text, EndLine (time and text), then CR LF. An error or fatal
-// entry is flushed to disk at once, any other goes with the log's next batch
-// (CFileLog); nothing is done, not even the formatting, while the log has no
-// file or logging is off.
+// the formatted text, EndLine (time and text), then CR LF. The builder
+// flushes the log as it goes, so the entry is on disk when this returns;
+// nothing is done, not even the formatting, while the log has no file or
+// logging is off.
 CHRONEX_API void WriteLogEntryV(const CFileLog& log, const SLogEntryMark& mark,
                                 CChronex::Severity severity, const char* format, va_list args);
 // The same with the text taken as it stands: nothing in it is a format.

@@ -23,13 +23,6 @@ void WriteMarkedEntry(const CFileLog& log, const SLogEntryMark& mark, CChronex::
     appendText(entry);
     entry.EndLine();
     entry.Flush("\r\n", 2);
-    // The file log flushes its writes in batches; a builder that goes while
-    // attached flushes it, as an error or a fatal entry must be on disk at
-    // once, were the program to end before the next batch.
-    if (severity > CChronex::Error)
-    {
-        entry.Detach();
-    }
 }
 
 // The size of the file as it stands on disk; -1 when it cannot be read.

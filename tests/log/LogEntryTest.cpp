@@ -46,40 +46,19 @@ TEST_F(LogEntryTest, AnEntryIsTheTimeTheTextAndOneLineEnd)
                                        "\r\n\r\n");
 }
 
-// Entries go to disk with the log's batches, nine entries of two writes
-// each, not one by one.
-TEST_F(LogEntryTest, EntriesReachTheDiskInBatches)
+// Every entry is on disk when the call returns, whatever the batch count.
+TEST_F(LogEntryTest, EveryEntryIsOnDiskWhenTheCallReturns)
 {
     ASSERT_EQ(m_log.On(GetLogPath().c_str()), 1);
     const std::size_t start = ReadLog().size();
-    CFileLog::FlushCounter = 0;
-    WriteFormatted(CChronex::Debug, "entry %d", 1);
-    EXPECT_EQ(m_folder.ReadFile("module.log").size(), start) << "still in the stream";
-    for (int entry = 2; entry <= 9; ++entry)
-    {
-        WriteFormatted(CChronex::Debug, "entry %d", entry);
-    }
-    const std::string written = m_folder.ReadFile("module.log").substr(start);
-    EXPECT_EQ(written.find("09:05:07  entry 1\r\n"), 0u);
-    EXPECT_NE(written.find("09:05:07  entry 9\r\n"), std::string::npos);
-}
-
-// An error or fatal entry is on disk at once, with what came before it.
-TEST_F(LogEntryTest, ErrorsReachTheDiskAtOnce)
-{
-    ASSERT_EQ(m_log.On(GetLogPath().c_str()), 1);
-    const std::size_t start = ReadLog().size();
-    for (const CChronex::Severity severity : {CChronex::Error, CChronex::Fatal})
+    for (const CChronex::Severity severity : {CChronex::Debug, CChronex::Error})
     {
         CFileLog::FlushCounter = 0;
-        WriteFormatted(CChronex::Warning, "before %d", static_cast<int>(severity));
-        WriteFormatted(severity, "failed %d", static_cast<int>(severity));
+        WriteFormatted(severity, "entry %d", static_cast<int>(severity));
         const std::string written = m_folder.ReadFile("module.log").substr(start);
-        const std::string number = std::to_string(static_cast<int>(severity));
         EXPECT_NE(
-            written.find("09:05:07  before " + number + "\r\n09:05:07  failed " + number + "\r\n"),
-            std::string::npos)
-            << number;
+            written.find("09:05:07  entry " + std::to_string(static_cast<int>(severity)) + "\r\n"),
+            std::string::npos);
     }
 }
 
