@@ -154,7 +154,8 @@ private:
     std::unique_ptr<ICinePlayer> m_pCine;
     double m_dCineInterval = DefaultCineInterval;
     bool m_bPlaying = false;
-    // Where the Open dialog starts until files were opened: the folder the
-    // program was started in, for names the user gives from there.
+    // Where the Open and Save dialogs start until one of them was confirmed
+    // (and left its folder current): the folder the program was started in,
+    // for names the user gives from there.
     std::string m_strOpenFolder;
 };

@@ -84,8 +84,10 @@ void CMainFrame::OnFileSaveAs()
         FALSE, ".jpg", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
         "DICOM files (*.dcm)|*.dcm|DITMAP files (*.bmp)|*.bmp|JEPG files (*.jpg)|*.jpg|",
         DialogOwner());
+    dialog.m_ofn.lpstrInitialDir = m_strOpenFolder.empty() ? nullptr : m_strOpenFolder.c_str();
     if (!RunFileDialog(dialog, "Open File", s_szBuffer, kSaveBufferSize))
         return;
+    m_strOpenFolder.clear();
     CWaitCursor wait;
     // The full path: the current folder is no part of the choice.
     const CString strPath = dialog.GetPathName();

@@ -911,6 +911,15 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // A character of several bytes comes one message a byte, all queued for
+    // the grid; its first byte opens the editor, so the others that follow
+    // belong to the editor, which holds the focus by then.
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr && hFocus != m_hWnd && ::IsChild(m_hWnd, hFocus))
+    {
+        ::SendMessage(hFocus, WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+        return;
+    }
     if (!IsKeyDown(VK_CONTROL) && m_MouseMode == MOUSE_NOTHING &&
         !(m_bHandleTabKey && nChar == VK_TAB))
         OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, nChar);

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -96,6 +99,55 @@ std::string LinkOf(litehtml::element::const_ptr pElement)
             return pszHref;
     }
     return {};
+}
+
+// The rows the shown leaves of the laid-out page take (words, spaces,
+// pictures), as top and bottom, top first.
+std::vector<std::pair<int, int>> LeafRows(litehtml::document& document)
+{
+    std::vector<std::pair<int, int>> rows;
+    std::vector<litehtml::element::ptr> pending{document.root()};
+    while (!pending.empty())
+    {
+        const litehtml::element::ptr pElement = pending.back();
+        pending.pop_back();
+        if (pElement == nullptr || !pElement->is_visible())
+            continue;
+        const int nChildren = static_cast<int>(pElement->get_children_count());
+        for (int i = 0; i < nChildren; ++i)
+            pending.push_back(pElement->get_child(i));
+        const litehtml::position placement = pElement->get_placement();
+        if (nChildren == 0 && placement.height > 0)
+            rows.emplace_back(placement.y, placement.y + placement.height);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Where each printed page starts: a page holds the page height, but ends
+// above a line or picture it would cut in two, unless that one is taller
+// than a page.
+std::vector<int> PageStarts(litehtml::document& document, int nPageHeight)
+{
+    const std::vector<std::pair<int, int>> rows = LeafRows(document);
+    std::vector<int> starts;
+    for (int nStart = 0; starts.empty() || nStart < document.height();)
+    {
+        starts.push_back(nStart);
+        int nEnd = nStart + nPageHeight;
+        // Leaves that begin on the page, below its top.
+        const auto first = std::upper_bound(
+            rows.begin(), rows.end(), std::make_pair(nStart, std::numeric_limits<int>::max()));
+        for (auto it = first; it != rows.end() && it->first < nEnd;)
+        {
+            const bool bCut = it->second > nEnd && it->second - it->first <= nPageHeight;
+            // Ending higher may cut a leaf above the first one cut: look again.
+            nEnd = bCut ? it->first : nEnd;
+            it = bCut ? first : it + 1;
+        }
+        nStart = nEnd;
+    }
+    return starts;
 }
 } // namespace
 
@@ -761,11 +813,11 @@ void CHTMLBrowser::Print(bool bPrompt)
     const auto pDocument = litehtml::document::createFromUTF8(m_source.c_str(), &container,
                                                               &CHTMLContainer::GetContext());
     pDocument->render(nPageWidth);
-    const int nPages = std::max(1, (pDocument->height() + nPageHeight - 1) / nPageHeight);
+    const std::vector<int> starts = PageStarts(*pDocument, nPageHeight);
     const std::string title = m_title.empty() ? m_url : m_title;
     DOCINFOA info{sizeof(DOCINFOA), title.c_str(), nullptr, nullptr, 0};
     bool bPrinted = StartDocA(hdc, &info) > 0;
-    for (int nPage = 0; nPage < nPages && bPrinted; ++nPage)
+    for (std::size_t nPage = 0; nPage < starts.size() && bPrinted; ++nPage)
     {
         bPrinted = StartPage(hdc) > 0;
         const int nSaved = SaveDC(hdc);
@@ -773,9 +825,10 @@ void CHTMLBrowser::Print(bool bPrompt)
         SetWindowExtEx(hdc, nPageWidth, nPageHeight, nullptr);
         SetViewportExtEx(hdc, nPrintWidth, nPrintHeight, nullptr);
         SetViewportOrgEx(hdc, nMargin, nMargin, nullptr);
-        IntersectClipRect(hdc, 0, 0, nPageWidth, nPageHeight);
-        container.Draw(*pDocument, hdc, 0, nPage * nPageHeight,
-                       RECT{0, 0, nPageWidth, nPageHeight});
+        const int nHeight =
+            nPage + 1 < starts.size() ? starts[nPage + 1] - starts[nPage] : nPageHeight;
+        IntersectClipRect(hdc, 0, 0, nPageWidth, nHeight);
+        container.Draw(*pDocument, hdc, 0, starts[nPage], RECT{0, 0, nPageWidth, nHeight});
         RestoreDC(hdc, nSaved);
         bPrinted = bPrinted && EndPage(hdc) > 0;
     }

@@ -8,8 +8,6 @@
 #include "PackedDib.h"
 #include "ScriptEdit.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,15 +93,20 @@ public:
     {
         if (m_hWnd != nullptr)
             DestroyWindow();
-        std::filesystem::remove_all(m_folder);
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
     }
 
     BOOL Create(CWnd* pOwner)
     {
+        // A folder of this window's own: a window opened again after the
+        // first was closed must not lose its pages when the first goes.
         const char* pszTemp = std::getenv("TMPDIR");
-        m_folder = std::string(pszTemp != nullptr ? pszTemp : "/tmp") + "/zentiq-gallery-" +
-                   std::to_string(getpid());
-        std::filesystem::create_directories(m_folder);
+        std::string pattern =
+            std::string(pszTemp != nullptr ? pszTemp : "/tmp") + "/zentiq-gallery-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return FALSE;
+        m_folder = pattern;
         std::ofstream(m_folder + "/gallery-page.html") << kPage;
         std::ofstream(m_folder + "/gallery-second.html") << kSecondPage;
         std::ofstream(m_folder + "/gallery-picture.bmp", std::ios::binary) << PictureFile();

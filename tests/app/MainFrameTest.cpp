@@ -536,6 +536,16 @@ TEST_F(StartFolderTest, TheFirstOpenDialogStartsInTheFolderTheProgramWasStartedF
                  CorpusFile("pydicom/test_files/CT_small.dcm").c_str());
 }
 
+// The file on the command line is shown and saved at once: the Save dialog
+// starts where the user started the program, not in the library's folder.
+TEST_F(StartFolderTest, TheFirstSaveDialogStartsInTheFolderTheProgramWasStartedFrom)
+{
+    m_pView->Show(1, 0);
+    AnswerFileDialog("", {"picture.out"}, 1);
+    Command(ID_FILE_SAVE_IMAGE_AS);
+    EXPECT_EQ(m_pView->calls, Calls{"SaveDicom " + CorpusFile("pydicom/test_files/picture.out")});
+}
+
 TEST_F(MainFrameTest, SaveAsWritesThroughTheViewByFilterWithTheFullPath)
 {
     m_pView->Show(1, 0);

@@ -311,6 +311,26 @@ TEST_F(GridCtrlInputTest, EditingBegunByClickAndCharacterEndsWithItsKey)
     EXPECT_EQ(m_grid.GetDlgItem(IDC_INPLACE_EDIT), nullptr);
 }
 
+TEST_F(GridCtrlInputTest, ACharacterOfSeveralBytesTypedOnACellOpensTheEditorWithIt)
+{
+    // A key of a German or other layout types a character that the ANSI
+    // page (UTF-8) holds in two to four bytes, one WM_CHAR each.
+    for (const char* pszTyped : {"\xC3\xB6", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"})
+    {
+        SCOPED_TRACE(pszTyped);
+        m_grid.SetItemText(2, 2, "old");
+        m_grid.SetFocusCell(2, 2);
+        m_grid.SetFocus();
+        UserQueueKeyStroke(VK_OEM_3, true, KeyStroke{0x27, false, pszTyped});
+        UserQueueKeyStroke(VK_OEM_3, false, KeyStroke{0x27, false, nullptr});
+        m_harness.PumpPending();
+        ASSERT_NE(m_grid.GetDlgItem(IDC_INPLACE_EDIT), nullptr);
+        Type("x");
+        Press(VK_RETURN);
+        EXPECT_EQ(Text(2, 2), std::string(pszTyped) + "x");
+    }
+}
+
 TEST_F(GridCtrlInputTest, SortingKeepsSelectionAndCellsInStep)
 {
     const char* texts[] = {"pear", "apple", "fig", "apple", "kiwi"};

@@ -515,6 +515,59 @@ TEST_F(HTMLViewTest, ThePrintCommandPrintsThePageToPdf)
     EXPECT_GT(ink.top, 0);
 }
 
+// The heights of the runs of rows, top first, in which some pixel is near
+// the colour.
+std::vector<int> ColourBands(const PdfPage& page, COLORREF colour)
+{
+    const auto near = [colour](std::uint32_t pixel)
+    {
+        return std::abs(int((pixel >> 16) & 0xFF) - GetRValue(colour)) < 40 &&
+               std::abs(int((pixel >> 8) & 0xFF) - GetGValue(colour)) < 40 &&
+               std::abs(int(pixel & 0xFF) - GetBValue(colour)) < 40;
+    };
+    std::vector<int> bands;
+    int nRun = 0;
+    for (int y = 0; y <= page.nHeight; ++y)
+    {
+        bool bHit = false;
+        for (int x = 0; y < page.nHeight && x < page.nWidth && !bHit; ++x)
+            bHit = near(page.At(x, y));
+        if (bHit)
+            ++nRun;
+        else if (nRun > 0)
+            bands.push_back(std::exchange(nRun, 0));
+    }
+    return bands;
+}
+
+TEST_F(HTMLViewTest, APrintedPageEndsAboveThePictureOrLineItWouldCut)
+{
+    constexpr int kPictures = 90;
+    std::string page = "<html><head><title>Long page</title></head><body>";
+    for (int i = 0; i < kPictures; ++i)
+        page += "<p><img src=\"picture.bmp\" width=\"200\" height=\"30\"> Line " +
+                std::to_string(i) + "</p>";
+    Write("long.html", page + "</body></html>");
+    const std::string path = testing::TempDir() + "html-long-" + std::to_string(getpid()) + ".pdf";
+    SetModalAnswerHook(PrintToFileAnswer(path));
+    Open(Url("long.html"));
+    m_view.SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    SetModalAnswerHook(nullptr);
+    // At 96 dots an inch a pixel of the page is a pixel of the paper.
+    const std::vector<PdfPage> pages = RasterisePdf(path, 96);
+    std::filesystem::remove(path);
+    ASSERT_GE(pages.size(), 3u);
+    std::vector<int> bands;
+    for (const PdfPage& printed : pages)
+    {
+        const std::vector<int> onPage = ColourBands(printed, kPictureColour);
+        bands.insert(bands.end(), onPage.begin(), onPage.end());
+    }
+    EXPECT_EQ(bands.size(), std::size_t(kPictures)) << "a picture is cut across two pages";
+    for (const int nHeight : bands)
+        EXPECT_NEAR(nHeight, 30, 2);
+}
+
 // The smallest rectangle holding the pixels the test picks; empty for none.
 CRect BoundsOf(const WindowPicture& picture, const std::function<bool(std::uint32_t)>& pick)
 {

@@ -49,34 +49,60 @@ int GradientPixels(const WindowPicture& picture)
                           [&](int x, int y) { return picture.GetPixel(x, y); });
 }
 
-TEST(GalleryWebTest, TheWebWindowShowsItsPageLinkAndScript)
+class GalleryWebTest : public testing::Test
 {
-    CUiHarness harness;
-    CGalleryWindow gallery;
-    ASSERT_TRUE(gallery.CreateGallery());
-    gallery.SendMessage(WM_COMMAND, ID_GALLERY_WEB);
-    CWnd* pWeb = gallery.OpenWebWindow();
-    ASSERT_NE(pWeb, nullptr);
-    harness.PumpPending();
-    gallery.StopAnimations();
+protected:
+    void SetUp() override { ASSERT_TRUE(m_gallery.CreateGallery()); }
+    // The web window chosen from the gallery's menu, its page loaded.
+    CWnd* ChooseWebWindow()
+    {
+        m_gallery.SendMessage(WM_COMMAND, ID_GALLERY_WEB);
+        CWnd* pWeb = m_gallery.OpenWebWindow();
+        m_harness.PumpPending();
+        m_gallery.StopAnimations();
+        return pWeb;
+    }
+
+    CUiHarness m_harness;
+    CGalleryWindow m_gallery;
+};
+
+// The window's view shows the gallery's page, its pictures drawn.
+void ExpectGalleryPage(CWnd* pWeb)
+{
     const auto* pView = static_cast<CHTMLView*>(pWeb->GetDlgItem(100));
     ASSERT_NE(pView, nullptr);
     EXPECT_STREQ(pView->GetLocationName(), "Gallery page");
-    SaveWindowPicture(pWeb->m_hWnd, PicturePath("gallery-web").c_str());
     WindowPicture picture;
     ASSERT_TRUE(UserGetWindowPicture(pWeb->m_hWnd, true, picture));
-    EXPECT_GT(GradientPixels(picture), 1000);
+    EXPECT_GT(GradientPixels(picture), 1000) << "the page's pictures are not drawn";
 }
 
-TEST(GalleryWebTest, TheFileMenuPrintsThePageThroughThePrintDialog)
+TEST_F(GalleryWebTest, TheWebWindowShowsItsPageLinkAndScript)
 {
-    CUiHarness harness;
-    CGalleryWindow gallery;
-    ASSERT_TRUE(gallery.CreateGallery());
-    CWnd* pWeb = gallery.OpenWebWindow();
+    CWnd* pWeb = ChooseWebWindow();
     ASSERT_NE(pWeb, nullptr);
-    harness.PumpPending();
-    gallery.StopAnimations();
+    SaveWindowPicture(pWeb->m_hWnd, PicturePath("gallery-web").c_str());
+    ExpectGalleryPage(pWeb);
+}
+
+TEST_F(GalleryWebTest, TheWebWindowOpenedAgainAfterItWasClosedShowsItsPage)
+{
+    CWnd* pFirst = ChooseWebWindow();
+    ASSERT_NE(pFirst, nullptr);
+    // The user closes the window and chooses it from the menu again.
+    pFirst->SendMessage(WM_CLOSE);
+    m_harness.PumpPending();
+    ASSERT_EQ(pFirst->m_hWnd, nullptr);
+    CWnd* pWeb = ChooseWebWindow();
+    ASSERT_NE(pWeb, nullptr);
+    ExpectGalleryPage(pWeb);
+}
+
+TEST_F(GalleryWebTest, TheFileMenuPrintsThePageThroughThePrintDialog)
+{
+    CWnd* pWeb = ChooseWebWindow();
+    ASSERT_NE(pWeb, nullptr);
     const std::string path =
         testing::TempDir() + "gallery-web-print-" + std::to_string(getpid()) + ".pdf";
     SetModalAnswerHook(PrintToFileAnswer(path));
@@ -84,11 +110,11 @@ TEST(GalleryWebTest, TheFileMenuPrintsThePageThroughThePrintDialog)
     // chooses Print by its letter.
     pWeb->GetDlgItem(100)->GetDlgItem(AFX_IDW_PANE_FIRST)->SetFocus();
     // (Xlib's KeyPress macro hides the harness's own.)
-    harness.KeyDown(VK_MENU);
-    harness.KeyDown('F');
-    harness.KeyUp('F');
-    harness.Script().Key(VK_MENU, false).Key('P', true).Key('P', false);
-    harness.PumpPending();
+    m_harness.KeyDown(VK_MENU);
+    m_harness.KeyDown('F');
+    m_harness.KeyUp('F');
+    m_harness.Script().Key(VK_MENU, false).Key('P', true).Key('P', false);
+    m_harness.PumpPending();
     SetModalAnswerHook(nullptr);
     const std::vector<PdfPage> pages = RasterisePdf(path, 100);
     const std::string title = PdfTitle(path);
