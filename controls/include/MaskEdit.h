@@ -6,11 +6,16 @@
 // Mask characters: "#" digit, space, "k" or "m"; "9" digit or space; "?"
 // letter or space; "a" letter, digit or space; "A" letter or digit; "L"
 // letter; "&" any printable character; "0" a digit within the limits of
-// its field; anything else accepts nothing.
+// its field; anything else accepts nothing. Letters are those of any
+// script, digits those of ASCII. A character of several bytes in the ANSI
+// code page is checked and typed whole, and takes one position: positions
+// in the mask, its templates and the text image count characters.
 #pragma once
 
 #include "AfxWin.h"
 #include "ZentiqExport.h"
+
+#include <string>
 
 class ZENTIQ_API CMaskEdit : public CEdit
 {
@@ -24,10 +29,12 @@ public:
     // valid characters are accepted everywhere.
     void SetMask(const char* lpMask, const char* lpLiteral = nullptr,
                  const char* lpValid = nullptr);
-    // Whether ch may be typed at the caret; may move the caret and insert
-    // literals.
+    // Whether the character may be typed at the caret; may move the caret
+    // and insert literals. A character is passed as one code holding its
+    // bytes in the ANSI code page, first byte highest (0xC3B6 for the two
+    // bytes C3 B6); ASCII control characters always pass.
     BOOL CheckChar(UINT nChar);
-    // Feeds the control a character past the checks.
+    // Feeds the control a character (a code as above) past the checks.
     void SendChar(UINT nChar);
 
     BOOL m_bUseMask = FALSE;
@@ -48,9 +55,15 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
 private:
-    int CaretPos() const;
+    int CaretOffset() const;
+    // The caret's position in the mask, in characters.
+    int MaskPos() const;
     BOOL CheckDigitLimits(UINT nChar, int nPos) const;
+    void Overwrite(const std::string& typed);
     void OnBackspace();
+
+    // The first bytes of a typed character whose last byte is still to come.
+    std::string m_strPartial;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 // The flat edit's frames and bars, hot while hovered or focused, and the
 // masked edit's character checks, literals, overwrite typing and digit
-// limits.
+// limits, for characters of one byte and of several.
+#include "../platform/base/ScopedCodePage.h"
 #include "ControlTestSupport.h"
 #include "FlatEdit.h"
 #include "MaskEdit.h"
@@ -166,6 +167,84 @@ TEST_F(MaskEditTest, CharactersAreCheckedAgainstTheMask)
         EXPECT_EQ(Type(c.pszKeys), c.nBeeps) << c.pszName;
         EXPECT_EQ(Text(), CString(c.pszText)) << c.pszName;
     }
+}
+
+// A character outside ASCII comes as one WM_CHAR per byte of the ANSI code
+// page; it is checked whole, as a printable character, and takes one place.
+struct WideMaskCase
+{
+    const char* pszName;
+    UINT nCodePage;
+    const char* pszMask;
+    const char* pszLiteral;
+    const char* pszKeys;
+    const char* pszText;
+    const char* pszImage;
+    int nBeeps;
+};
+
+TEST_F(MaskEditTest, CharactersOfSeveralBytesAreCheckedWhole)
+{
+    const WideMaskCase cases[] = {
+        {"? takes o umlaut as a letter", CP_UTF8, "??", "", "\u00F6a", "\u00F6a", "\u00F6a", 0},
+        {"L takes e acute", CP_UTF8, "LL", "", "\u00E9b", "\u00E9b", "\u00E9b", 0},
+        {"A takes a CJK letter", CP_UTF8, "AA", "", "\u4E2D1", "\u4E2D1", "\u4E2D1", 0},
+        {"a takes o umlaut", CP_UTF8, "aa", "", "\u00F6 ", "\u00F6 ", "\u00F6 ", 0},
+        {"& takes euro, emoji and CJK", CP_UTF8, "&&&", "", "\u20AC\U0001F600\u4E2D",
+         "\u20AC\U0001F600\u4E2D", "\u20AC\U0001F600\u4E2D", 0},
+        {"a refuses the euro sign", CP_UTF8, "aa", "", "\u20ACx", "x", "x ", 1},
+        {"L refuses an emoji", CP_UTF8, "LL", "", "\U0001F600", "", "  ", 1},
+        {"9 refuses o umlaut", CP_UTF8, "99", "", "\u00F6", "", "  ", 1},
+        {"# refuses e acute", CP_UTF8, "##", "", "\u00E9", "", "  ", 1},
+        {"0 refuses o umlaut", CP_UTF8, "00/00", "__/__", "\u00F6", "", "     ", 1},
+        {"nothing past the date's end", CP_UTF8, "00/00", "__/__", "2412\u00F6", "24/12", "24/12",
+         1},
+        {"one place per character", CP_UTF8, "LL", "", "\u00F6\u00E9a", "\u00F6\u00E9",
+         "\u00F6\u00E9", 1},
+        {"1252: ? takes o and a umlaut", 1252, "??", "", "\xF6\xE4", "\xF6\xE4", "\xF6\xE4", 0},
+        {"1252: & takes euro and e acute", 1252, "&&", "", "\x80\xE9", "\x80\xE9", "\x80\xE9", 0},
+        {"1252: a refuses the euro sign", 1252, "aa", "", "\x80", "", "  ", 1},
+        {"1252: 9 refuses e acute", 1252, "99", "", "\xE9", "", "  ", 1},
+        {"1252: nothing past the date's end", 1252, "00/00", "__/__", "2412\xF6", "24/12", "24/12",
+         1},
+        {"936: a trail byte of @ follows its lead", 936, "AA", "", "\x81@1", "\x81@1", "\x81@1", 0},
+    };
+    for (const WideMaskCase& c : cases)
+    {
+        CScopedCodePage page(c.nCodePage);
+        m_edit.SetWindowText("");
+        m_edit.SetMask(c.pszMask, c.pszLiteral);
+        m_edit.m_isdate = TRUE;
+        EXPECT_EQ(Type(c.pszKeys), c.nBeeps) << c.pszName;
+        EXPECT_EQ(Text(), CString(c.pszText)) << c.pszName;
+        EXPECT_EQ(m_edit.m_str, CString(c.pszImage)) << c.pszName;
+    }
+}
+
+TEST_F(MaskEditTest, WholeCharactersAreOverwrittenAndMovedOver)
+{
+    m_edit.SetWindowText("\u00F6\u00E9");
+    m_edit.SetMask("&&&");
+    EXPECT_EQ(m_edit.m_str, CString("\u00F6\u00E9 ")) << "the text image by characters";
+    m_edit.SetWindowText("");
+    m_edit.SetMask("&&&");
+    Type("abc");
+    m_edit.SetSel(0, 0);
+    EXPECT_EQ(Type("\u00F6"), 0);
+    EXPECT_EQ(Text(), CString("\u00F6bc"));
+    EXPECT_EQ(Type("\u20AC"), 0);
+    EXPECT_EQ(Text(), CString("\u00F6\u20ACc"));
+    EXPECT_EQ(m_edit.m_str, CString("\u00F6\u20ACc"));
+    m_edit.SetSel(0, 0);
+    Type("x");
+    EXPECT_EQ(Text(), CString("x\u20ACc")) << "never half a character";
+    EXPECT_EQ(m_edit.m_str, CString("x\u20ACc"));
+    // Backspace steps back one character and writes the template over it.
+    m_edit.SetSel(4, 4);
+    m_edit.m_strBackspace = "___";
+    EXPECT_EQ(Type("\b"), 0);
+    EXPECT_EQ(Text(), CString("x_c"));
+    EXPECT_EQ(m_edit.GetSel(), DWORD(MAKELONG(1, 1)));
 }
 
 TEST_F(MaskEditTest, DateModeStartsOffAndTheTextImageIsTheMasksSize)
