@@ -9,7 +9,9 @@
 // the row height from WM_MEASUREITEM); state images sit left of the small
 // icon; labels are edited in place (LVM_EDITLABEL, or a second click on the
 // focused item's label with LVS_EDITLABELS once the double-click time has
-// passed).
+// passed). Columns wider together than the client area scroll sideways
+// under a horizontal scroll bar (none with LVS_NOSCROLL), the header moved
+// with the rows.
 #include "ControlClasses.h"
 #include "ControlSupport.h"
 #include "ListLabelEditor.h"
@@ -69,6 +71,7 @@ private:
     void MeasureItems();
     int HeaderHeight() const;
     int VisibleCount() const override;
+    int ColumnsWidth() const;
 
     void OnCreate();
     void LayoutHeader();
@@ -177,6 +180,14 @@ int ListViewControl::HeaderHeight() const
     return rc.bottom - rc.top;
 }
 
+int ListViewControl::ColumnsWidth() const
+{
+    int nWidth = 0;
+    for (const ListColumn& column : m_columns)
+        nWidth += column.cx;
+    return nWidth;
+}
+
 int ListViewControl::VisibleCount() const
 {
     RECT client{};
@@ -205,7 +216,10 @@ void ListViewControl::LayoutHeader()
     WINDOWPOS pos{};
     HDLAYOUT layout{&client, &pos};
     SendMessageA(m_hHeader, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
-    SetWindowPos(m_hHeader, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The header reaches as far left as the rows are scrolled, so that its
+    // columns stand over theirs and its clicks land on them.
+    SetWindowPos(m_hHeader, nullptr, pos.x - m_nLeft, pos.y, pos.cx + m_nLeft, pos.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int ListViewControl::InsertColumn(WPARAM nCol, const LVCOLUMNA* pColumn)
@@ -254,6 +268,7 @@ BOOL ListViewControl::SetColumn(WPARAM nCol, const LVCOLUMNA* pColumn)
         item.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
         SendMessageA(m_hHeader, HDM_SETITEMA, nCol, reinterpret_cast<LPARAM>(&item));
     }
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, TRUE);
     return TRUE;
 }
@@ -286,6 +301,7 @@ BOOL ListViewControl::DeleteColumn(WPARAM nCol)
     }
     if (m_hHeader != nullptr)
         SendMessageA(m_hHeader, HDM_DELETEITEM, nCol, 0);
+    UpdateScrollBar();
     InvalidateRect(m_hWnd, nullptr, TRUE);
     return TRUE;
 }
@@ -480,17 +496,14 @@ BOOL ListViewControl::SortItems(LPARAM lParamSort, PFNLVCOMPARE pfnCompare)
 
 RECT ListViewControl::RowRect(int nItem) const
 {
-    int nWidth = 0;
-    for (const ListColumn& column : m_columns)
-        nWidth += column.cx;
     const int nTop = HeaderHeight() + (nItem - m_nTop) * RowHeight();
-    return RECT{0, nTop, nWidth, nTop + RowHeight()};
+    return RECT{-m_nLeft, nTop, ColumnsWidth() - m_nLeft, nTop + RowHeight()};
 }
 
 RECT ListViewControl::CellRect(int nItem, int nColumn) const
 {
     RECT rc = RowRect(nItem);
-    int x = 0;
+    int x = rc.left;
     for (int i = 0; i < nColumn && i < static_cast<int>(m_columns.size()); ++i)
         x += m_columns[static_cast<std::size_t>(i)].cx;
     rc.left = x;
@@ -597,8 +610,11 @@ int ListViewControl::HitTest(LVHITTESTINFO* pInfo, bool bSubItem) const
 
 void ListViewControl::UpdateScrollBar()
 {
+    if (IsSettingBars())
+        return;
     if (!(Style() & LVS_NOSCROLL))
-        ShowRowsOnScrollBar();
+        ShowViewOnScrollBars(ColumnsWidth());
+    LayoutHeader();
 }
 
 void ListViewControl::InvalidateItem(int nItem)
@@ -666,6 +682,7 @@ LRESULT ListViewControl::OnHeaderNotify(const NMHDR* pHdr)
         pHeader->iItem < static_cast<int>(m_columns.size()))
     {
         m_columns[static_cast<std::size_t>(pHeader->iItem)].cx = pHeader->pitem->cxy;
+        UpdateScrollBar();
         InvalidateRect(m_hWnd, nullptr, TRUE);
     }
     return 0;
@@ -898,7 +915,7 @@ void ListViewControl::Paint(HDC hdc)
             MoveToEx(hdc, 0, y, nullptr);
             LineTo(hdc, client.right, y);
         }
-        int x = 0;
+        int x = -m_nLeft;
         for (const ListColumn& column : m_columns)
         {
             x += column.cx;
@@ -938,6 +955,9 @@ HWND ListViewControl::EditLabel(int nItem)
         SetFocus(m_hWnd);
     EnsureVisible(nItem);
     RECT rcLabel{LVIR_LABEL, 0, 0, 0};
+    GetItemRect(static_cast<WPARAM>(nItem), &rcLabel);
+    EnsureSpanVisible(rcLabel.left + m_nLeft, rcLabel.right + m_nLeft);
+    rcLabel = RECT{LVIR_LABEL, 0, 0, 0};
     GetItemRect(static_cast<WPARAM>(nItem), &rcLabel);
     RECT client{};
     GetClientRect(m_hWnd, &client);
@@ -987,7 +1007,6 @@ LRESULT ListViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
         OnCreate();
         return 0;
     case WM_SIZE:
-        LayoutHeader();
         UpdateScrollBar();
         return 0;
     case WM_SETFONT:
@@ -1035,6 +1054,10 @@ LRESULT ListViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         EndLabelEdit(false);
         OnVScroll(LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        EndLabelEdit(false);
+        OnHScroll(LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         OnMouseWheel(wParam);

@@ -14,6 +14,12 @@
 // - Collapsing a branch that holds the selection selects the collapsed item.
 // - A label edit ends when the edit loses the focus, keeping the text, as if
 //   Enter had been pressed; Escape ends it with pszText NULL.
+// - The horizontal scroll bar spans the widest row measured so far among the
+//   rows the expanded branches show. A row is measured when it comes into
+//   the client area or is painted, and keeps its width until its text, the
+//   font, the indent or the image list changes, so that inserting and
+//   scrolling through thousands of rows measures only the rows newly shown.
+//   A row that was never shown therefore widens the bar once it is.
 #include "ControlClasses.h"
 #include "ControlSupport.h"
 #include "ListRows.h"
@@ -46,6 +52,10 @@ struct _TREEITEM
     int cChildren = 0;
     LPARAM lParam = 0;
     UINT state = 0;
+    // The right end of the row's label in the content, valid while
+    // nExtentGeneration is the control's generation of measurements.
+    int cxExtent = 0;
+    unsigned nExtentGeneration = 0;
 };
 
 namespace
@@ -91,6 +101,13 @@ private:
     bool HasButton(HTREEITEM hItem);
     int AskChildren(HTREEITEM hItem);
     std::string TextOf(HTREEITEM hItem);
+    // Indent columns before the item's icon, and the room its icon takes.
+    int Columns(HTREEITEM hItem) const;
+    int IconAdvance() const;
+    // The label's width, the row's extent noted with the item.
+    int MeasureLabel(HTREEITEM hItem);
+    int ContentWidth();
+    void ForgetExtents() { ++m_nGeneration; }
     Geometry GetGeometry(int nRow);
     void Relayout();
 
@@ -146,6 +163,7 @@ private:
     COLORREF m_crBk = CLR_NONE;
     COLORREF m_crText = CLR_NONE;
     bool m_bFocus = false;
+    unsigned m_nGeneration = 1; // of the rows' measured extents
 };
 
 LRESULT CALLBACK LabelEditProc(HWND hEdit, UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -175,7 +193,23 @@ int TreeViewControl::VisibleCount() const
 
 void TreeViewControl::UpdateScrollBar()
 {
-    ShowRowsOnScrollBar();
+    if (!IsSettingBars())
+        ShowViewOnScrollBars((Style() & TVS_NOHSCROLL) ? 0 : ContentWidth());
+}
+
+int TreeViewControl::ContentWidth()
+{
+    for (int nRow = m_nTop; nRow < EndOfPaintedRows(); ++nRow)
+    {
+        const HTREEITEM hItem = m_rows[static_cast<std::size_t>(nRow)];
+        if (hItem->nExtentGeneration != m_nGeneration)
+            MeasureLabel(hItem);
+    }
+    int cxContent = 0;
+    for (const HTREEITEM hItem : m_rows)
+        if (hItem->nExtentGeneration == m_nGeneration)
+            cxContent = std::max(cxContent, hItem->cxExtent);
+    return cxContent;
 }
 
 int TreeViewControl::Depth(HTREEITEM hItem) const
@@ -223,6 +257,33 @@ std::string TreeViewControl::TextOf(HTREEITEM hItem)
     return info.item.pszText != nullptr ? info.item.pszText : "";
 }
 
+int TreeViewControl::Columns(HTREEITEM hItem) const
+{
+    // Roots sit in the first column unless lines or buttons reach them.
+    return Depth(hItem) +
+           ((Style() & TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS)) ? 1 : 0);
+}
+
+int TreeViewControl::IconAdvance() const
+{
+    int cxIcon = 0;
+    int cyIcon = 0;
+    return m_hImages != nullptr && ImageList_GetIconSize(m_hImages, &cxIcon, &cyIcon) ? cxIcon + 1
+                                                                                      : 0;
+}
+
+int TreeViewControl::MeasureLabel(HTREEITEM hItem)
+{
+    ControlDC dc(m_hWnd, m_hFont);
+    const std::string text = TextOf(hItem);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    const int cxLabel = size.cx + 2 * kLabelPad;
+    hItem->cxExtent = Columns(hItem) * m_nIndent + IconAdvance() + cxLabel;
+    hItem->nExtentGeneration = m_nGeneration;
+    return cxLabel;
+}
+
 TreeViewControl::Geometry TreeViewControl::GetGeometry(int nRow)
 {
     Geometry geometry;
@@ -232,11 +293,8 @@ TreeViewControl::Geometry TreeViewControl::GetGeometry(int nRow)
     const int nHeight = RowHeight();
     const int top = (nRow - m_nTop) * nHeight;
     SetRect(&geometry.row, 0, top, client.right, top + nHeight);
-    // Roots sit in the first column unless lines or buttons reach them.
-    const int nColumns =
-        Depth(hItem) +
-        ((Style() & TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS)) ? 1 : 0);
-    int x = nColumns * m_nIndent;
+    const int nColumns = Columns(hItem);
+    int x = nColumns * m_nIndent - m_nLeft;
     if ((Style() & TVS_HASBUTTONS) && nColumns > 0 && HasButton(hItem))
     {
         const int cx = x - m_nIndent / 2 - kButtonSide / 2 - 1;
@@ -251,11 +309,7 @@ TreeViewControl::Geometry TreeViewControl::GetGeometry(int nRow)
                 top + (nHeight - cyIcon) / 2 + cyIcon);
         x += cxIcon + 1;
     }
-    ControlDC dc(m_hWnd, m_hFont);
-    const std::string text = TextOf(hItem);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SetRect(&geometry.label, x, top, x + size.cx + 2 * kLabelPad, top + nHeight);
+    SetRect(&geometry.label, x, top, x + MeasureLabel(hItem), top + nHeight);
     return geometry;
 }
 
@@ -313,6 +367,7 @@ void TreeViewControl::StoreItem(_TREEITEM& node, const TVITEMA& item)
 {
     if (item.mask & TVIF_TEXT)
     {
+        node.nExtentGeneration = 0;
         node.bTextCallback = item.pszText == LPSTR_TEXTCALLBACKA;
         node.text = node.bTextCallback || item.pszText == nullptr ? "" : item.pszText;
     }
@@ -421,6 +476,8 @@ BOOL TreeViewControl::DeleteItem(HTREEITEM hItem)
     if (hItem == nullptr || hItem == TVI_ROOT)
     {
         m_hSelected = nullptr;
+        // No row may name an item freed while the parent hears of it.
+        m_rows.clear();
         while (!m_roots.empty())
             DeleteBranch(m_roots.back().get());
         Relayout();
@@ -441,6 +498,7 @@ BOOL TreeViewControl::DeleteItem(HTREEITEM hItem)
         if (Select(hNext, TVC_UNKNOWN) == FALSE || m_hSelected == hItem)
             m_hSelected = nullptr;
     }
+    m_rows.clear();
     DeleteBranch(hItem);
     Relayout();
     return TRUE;
@@ -614,7 +672,15 @@ BOOL TreeViewControl::EnsureItemVisible(HTREEITEM hItem)
         ancestors.push_back(p);
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
         Expand(*it, TVE_EXPAND, false);
-    EnsureVisible(RowOf(hItem));
+    const int nRow = RowOf(hItem);
+    if (nRow < 0)
+        return TRUE;
+    EnsureVisible(nRow);
+    // Sideways the item's icon and label come into view, within the width
+    // of the rows now shown.
+    UpdateScrollBar();
+    const int nLeft = Columns(hItem) * m_nIndent;
+    EnsureSpanVisible(nLeft, nLeft + IconAdvance() + MeasureLabel(hItem));
     return TRUE;
 }
 
@@ -707,6 +773,7 @@ HIMAGELIST TreeViewControl::SetImageList(WPARAM nWhich, HIMAGELIST hImages)
     HIMAGELIST& hSlot = nWhich == TVSIL_STATE ? m_hStateImages : m_hImages;
     const HIMAGELIST hOld = hSlot;
     hSlot = hImages;
+    ForgetExtents();
     Relayout();
     return hOld;
 }
@@ -773,6 +840,8 @@ void TreeViewControl::EndEdit(bool bCancel)
         if (!bCancel && bAccept != 0 && IsLive(hItem) && !hItem->bTextCallback)
         {
             hItem->text = szText;
+            hItem->nExtentGeneration = 0;
+            UpdateScrollBar();
             InvalidateRect(m_hWnd, nullptr, TRUE);
         }
     }
@@ -952,7 +1021,7 @@ void TreeViewControl::DrawLines(HDC hdc, int nRow, const Geometry& geometry)
     int nColumn = Depth(hItem) + (bAtRoot ? 1 : 0) - 1;
     for (HTREEITEM h = hItem; h != nullptr && nColumn >= 0; h = h->pParent, --nColumn)
     {
-        const int x = nColumn * m_nIndent + m_nIndent / 2;
+        const int x = nColumn * m_nIndent + m_nIndent / 2 - m_nLeft;
         const bool bMore = GetNextItem(TVGN_NEXT, h) != nullptr;
         if (h == hItem)
         {
@@ -960,7 +1029,7 @@ void TreeViewControl::DrawLines(HDC hdc, int nRow, const Geometry& geometry)
             MoveToEx(hdc, x, bAbove ? geometry.row.top : yMid, nullptr);
             LineTo(hdc, x, bMore ? geometry.row.bottom : yMid);
             MoveToEx(hdc, x, yMid, nullptr);
-            LineTo(hdc, (nColumn + 1) * m_nIndent, yMid);
+            LineTo(hdc, (nColumn + 1) * m_nIndent - m_nLeft, yMid);
         }
         else if (bMore)
         {
@@ -1060,6 +1129,7 @@ LRESULT TreeViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return m_nIndent;
     case TVM_SETINDENT:
         m_nIndent = std::max(static_cast<int>(wParam), kButtonSide + 4);
+        ForgetExtents();
         Relayout();
         return 0;
     case TVM_GETIMAGELIST:
@@ -1155,6 +1225,10 @@ LRESULT TreeViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
         EndEdit(false);
         OnVScroll(LOWORD(wParam));
         return 0;
+    case WM_HSCROLL:
+        EndEdit(false);
+        OnHScroll(LOWORD(wParam));
+        return 0;
     case WM_MOUSEWHEEL:
         EndEdit(false);
         OnMouseWheel(wParam);
@@ -1164,6 +1238,7 @@ LRESULT TreeViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFONT:
         m_hFont = reinterpret_cast<HFONT>(wParam);
+        ForgetExtents();
         UpdateScrollBar();
         if (LOWORD(lParam))
             InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -7,6 +7,7 @@
 
 #include "WinListView.h"
 #include "WinModule.h"
+#include "WinScrollBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -495,6 +496,96 @@ TEST_F(ListViewTest, ReportWithGridLinesFullRowSelectionAndColoursLooksRight)
         EXPECT_EQ(picture.GetPixel(x, rcRow.top - 1), SurfacePixel(GetSysColor(COLOR_BTNFACE)));
     const std::string path = std::string(SUITE_OUTPUT_DIR) + "/list-view-report.bmp";
     SaveWindowPicture(m_hParent, path.c_str());
+}
+
+// A column's left and right ends in the list's client area, as the header
+// shows it and as the rows' cells do.
+struct ColumnSpan
+{
+    int nLeft;
+    int nRight;
+    bool operator==(const ColumnSpan&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColumnSpan& span)
+{
+    return out << "[" << span.nLeft << ", " << span.nRight << ")";
+}
+
+ColumnSpan HeaderSpan(HWND hList, int nColumn)
+{
+    const HWND hHeader = reinterpret_cast<HWND>(SendMessageA(hList, LVM_GETHEADER, 0, 0));
+    RECT rc{};
+    SendMessageA(hHeader, HDM_GETITEMRECT, static_cast<WPARAM>(nColumn),
+                 reinterpret_cast<LPARAM>(&rc));
+    MapWindowPoints(hHeader, hList, reinterpret_cast<POINT*>(&rc), 2);
+    return ColumnSpan{rc.left, rc.right};
+}
+
+// The first column's bounds are the whole row's; its label, without images,
+// is the cell.
+ColumnSpan CellSpan(HWND hList, int nItem, int nColumn)
+{
+    RECT rc{};
+    rc.top = nColumn;
+    rc.left = nColumn == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+    SendMessageA(hList, LVM_GETSUBITEMRECT, static_cast<WPARAM>(nItem),
+                 reinterpret_cast<LPARAM>(&rc));
+    return ColumnSpan{rc.left, rc.right};
+}
+
+TEST_F(ListViewTest, ColumnsWiderThanTheListScrollTheHeaderAndTheRowsTogether)
+{
+    const HWND hList = CreateList(4);
+    SendMessageA(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES);
+    const int widths[] = {200, 150, 180};
+    for (int i = 0; i < 3; ++i)
+        SendMessageA(hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), widths[i]);
+    RECT client{};
+    GetClientRect(hList, &client);
+    ASSERT_TRUE(GetWindowLongPtrA(hList, GWL_STYLE) & WS_HSCROLL);
+    SCROLLINFO bar{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(hList, SB_HORZ, &bar);
+    EXPECT_EQ(bar.nMax, 200 + 150 + 180 - 1);
+    EXPECT_EQ(bar.nPage, static_cast<UINT>(client.right));
+    const int nFarthest = 200 + 150 + 180 - client.right;
+
+    for (const WORD nCode : {SB_LINERIGHT, SB_PAGERIGHT, SB_LINELEFT, SB_RIGHT})
+    {
+        SendMessageA(hList, WM_HSCROLL, MAKEWPARAM(nCode, 0), 0);
+        const int nPos = GetScrollPos(hList, SB_HORZ);
+        EXPECT_GT(nPos, 0) << "after " << nCode;
+        int nLeft = -nPos;
+        for (int i = 0; i < 3; ++i)
+        {
+            const ColumnSpan expected{nLeft, nLeft + widths[i]};
+            EXPECT_EQ(HeaderSpan(hList, i), expected) << "column " << i << " after " << nCode;
+            EXPECT_EQ(CellSpan(hList, 2, i), expected) << "column " << i << " after " << nCode;
+            nLeft += widths[i];
+        }
+    }
+    EXPECT_EQ(GetScrollPos(hList, SB_HORZ), nFarthest);
+
+    // The last column, in view now, answers clicks on its header and cells.
+    m_harness.Click(
+        enMouseButton::Left,
+        CUiHarness::ScreenPoint(hList, (HeaderSpan(hList, 2).nLeft + client.right) / 2, 3));
+    m_harness.PumpPending();
+    const auto click =
+        std::find_if(m_heard.begin(), m_heard.end(),
+                     [](const Heard& heard) { return heard.code == LVN_COLUMNCLICK; });
+    ASSERT_NE(click, m_heard.end());
+    EXPECT_EQ(click->iSubItem, 2);
+    RECT rcRow{};
+    rcRow.left = LVIR_BOUNDS;
+    SendMessageA(hList, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcRow));
+    LVHITTESTINFO hit{POINT{client.right - 20, (rcRow.top + rcRow.bottom) / 2}, 0, -1, -1};
+    EXPECT_EQ(SendMessageA(hList, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.iSubItem, 2);
+    // The grid line after the second column is painted where it was moved.
+    UpdateWindow(hList);
+    EXPECT_EQ(ClientPicture(hList).GetPixel(200 + 150 - 1 - nFarthest, rcRow.top + 3),
+              SurfacePixel(GetSysColor(COLOR_BTNFACE)));
 }
 
 // The list box and the list view scroll alike: the same steps move the

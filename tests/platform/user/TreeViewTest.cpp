@@ -1,14 +1,17 @@
 // The tree view: items inserted and walked, expansion with its
 // notifications (the first one, the user's ones), selection by mouse and
-// keys, deletion, sorting with a comparator that is no order, and label
-// editing begun, typed into through the keyboard path, ended and cancelled.
+// keys, deletion, sorting with a comparator that is no order, label editing
+// begun, typed into through the keyboard path, ended and cancelled, and
+// rows wider than the tree scrolled sideways.
 #include "UserTestSupport.h"
 
 #include "WinDialog.h"
 #include "WinInput.h"
 #include "WinModule.h"
+#include "WinScrollBar.h"
 #include "WinTreeView.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -180,6 +183,46 @@ protected:
     {
         m_harness.KeyPress(nKey);
         m_harness.PumpPending();
+    }
+
+    // A branch of nLevels folders, each below the one before and named by
+    // about 24 characters, expanded down to its deepest folder, which it
+    // returns.
+    HTREEITEM InsertDeepBranch(int nLevels)
+    {
+        HTREEITEM hItem = TVI_ROOT;
+        std::vector<HTREEITEM> branch;
+        for (int n = 0; n < nLevels; ++n)
+        {
+            const std::string name = "Level " + std::to_string(n + 10) + " of a deep path";
+            hItem = Insert(name.c_str(), hItem);
+            branch.push_back(hItem);
+        }
+        for (const HTREEITEM hLevel : branch)
+            SendMessageA(m_hTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(hLevel));
+        m_harness.PumpPending();
+        return hItem;
+    }
+
+    // The right end of the widest label of the rows shown, unscrolled.
+    int WidestLabel() const
+    {
+        int nRight = 0;
+        for (HTREEITEM h = Next(nullptr, TVGN_ROOT); h != nullptr; h = Next(h, TVGN_NEXTVISIBLE))
+            nRight = std::max(nRight, static_cast<int>(ItemRect(h, true).right));
+        return nRight;
+    }
+
+    SCROLLINFO HorizontalBar() const
+    {
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(m_hTree, SB_HORZ, &info);
+        return info;
+    }
+
+    bool HasHorizontalBar() const
+    {
+        return (GetWindowLongPtrA(m_hTree, GWL_STYLE) & WS_HSCROLL) != 0;
     }
 
     HWND m_hParent = nullptr;
@@ -527,4 +570,98 @@ TEST_F(TreeViewTest, PictureShowsLinesButtonsAndTheSelection)
     const int yMid = (rcStudy2.top + rcStudy2.bottom) / 2;
     EXPECT_EQ(picture.GetPixel(xMid, yMid), SurfacePixel(GetSysColor(COLOR_WINDOWTEXT)));
 }
+
+TEST_F(TreeViewTest, AWideDeepRowScrollsSidewaysAndIsHitAndPaintedWhereItIsShown)
+{
+    const HTREEITEM hDeep = InsertDeepBranch(12);
+    RECT client{};
+    GetClientRect(m_hTree, &client);
+    const RECT rcDeep = ItemRect(hDeep, true);
+    const int nWidest = WidestLabel();
+    ASSERT_GT(nWidest, client.right);
+    ASSERT_LT(rcDeep.right - rcDeep.left, client.right) << "the label fits the tree alone";
+    ASSERT_TRUE(HasHorizontalBar());
+    const SCROLLINFO bar = HorizontalBar();
+    EXPECT_EQ(bar.nMin, 0);
+    EXPECT_EQ(bar.nMax, nWidest - 1);
+    EXPECT_EQ(bar.nPage, static_cast<UINT>(client.right));
+    EXPECT_EQ(bar.nPos, 0);
+
+    // Selecting the deepest folder brings its label in from the right.
+    SetFocus(m_hTree);
+    SendMessageA(m_hTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hDeep));
+    const int nFarthest = nWidest - client.right;
+    EXPECT_EQ(GetScrollPos(m_hTree, SB_HORZ), rcDeep.right - client.right);
+
+    const auto scroll = [this](WORD nCode)
+    {
+        SendMessageA(m_hTree, WM_HSCROLL, MAKEWPARAM(nCode, 0), 0);
+        return GetScrollPos(m_hTree, SB_HORZ);
+    };
+    EXPECT_EQ(scroll(SB_LEFT), 0);
+    const int nLine = scroll(SB_LINERIGHT);
+    EXPECT_GT(nLine, 0);
+    EXPECT_EQ(scroll(SB_PAGERIGHT), std::min(nLine + static_cast<int>(client.right), nFarthest));
+    EXPECT_EQ(scroll(SB_RIGHT), nFarthest);
+    EXPECT_EQ(scroll(SB_LINELEFT), nFarthest - nLine);
+    EXPECT_EQ(scroll(SB_PAGELEFT), std::max(0, nFarthest - nLine - static_cast<int>(client.right)));
+    scroll(SB_RIGHT);
+
+    const RECT rcShown = ItemRect(hDeep, true);
+    EXPECT_EQ(rcShown.left, rcDeep.left - nFarthest);
+    const POINT ptLabel{rcShown.left + 3, (rcShown.top + rcShown.bottom) / 2};
+    TVHITTESTINFO hit{ptLabel, 0, nullptr};
+    SendMessageA(m_hTree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(hit.hItem, hDeep);
+    EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMLABEL));
+    UpdateWindow(m_hTree);
+    EXPECT_EQ(ClientPicture(m_hTree).GetPixel(ptLabel.x, rcShown.top + 2),
+              SurfacePixel(GetSysColor(COLOR_HIGHLIGHT)));
+
+    // A click on the parent's label where it is shown now selects it.
+    const HTREEITEM hParent = Next(hDeep, TVGN_PARENT);
+    ClickLabel(hParent);
+    EXPECT_EQ(Selected(), hParent);
+    EXPECT_EQ(GetScrollPos(m_hTree, SB_HORZ), nFarthest) << "its label was in view already";
+}
+
+struct SidewaysCase
+{
+    const char* pszName;
+    int nLevels;
+    bool bCollapse; // the branch collapsed again at its root
+    DWORD dwStyle;  // added to the tree's
+    bool bBar;
+};
+
+class TreeSidewaysTest : public TreeViewTest, public testing::WithParamInterface<SidewaysCase>
+{
+};
+
+TEST_P(TreeSidewaysTest, TheBarShowsOnlyWhileRowsAreWiderAndScrollsThemAsFarAsItSays)
+{
+    const SidewaysCase& testCase = GetParam();
+    SetWindowLongPtrA(m_hTree, GWL_STYLE,
+                      GetWindowLongPtrA(m_hTree, GWL_STYLE) | LONG_PTR(testCase.dwStyle));
+    InsertDeepBranch(testCase.nLevels);
+    const HTREEITEM hRoot = Next(nullptr, TVGN_ROOT);
+    if (testCase.bCollapse)
+        SendMessageA(m_hTree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(hRoot));
+    const HTREEITEM hLast = Next(nullptr, TVGN_LASTVISIBLE);
+    const RECT rcBefore = ItemRect(hLast, true);
+    EXPECT_EQ(HasHorizontalBar(), testCase.bBar);
+    SendMessageA(m_hTree, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    const int nPos = GetScrollPos(m_hTree, SB_HORZ);
+    EXPECT_EQ(nPos > 0, testCase.bBar);
+    EXPECT_EQ(ItemRect(hLast, true).left, rcBefore.left - nPos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, TreeSidewaysTest,
+                         testing::Values(SidewaysCase{"Deep", 12, false, 0, true},
+                                         SidewaysCase{"Shallow", 2, false, 0, false},
+                                         SidewaysCase{"DeepCollapsed", 12, true, 0, false},
+                                         SidewaysCase{"DeepWithoutSidewaysScrolling", 12, false,
+                                                      TVS_NOHSCROLL, false}),
+                         [](const testing::TestParamInfo<SidewaysCase>& info)
+                         { return info.param.pszName; });
 } // namespace
