@@ -1,9 +1,8 @@
 // The shell folder tree over a temporary tree: it lists the folders (hidden
 // ones too) in the shell's order, fills a branch once as it opens by keys,
-// tunnels to a path, gives the selected folder's path (deep ones whole),
-// tells of a folder
-// gone when asked for its menu, and frees its records whether or not a host
-// passes the notices on.
+// tunnels to a path, gives the selected folder's path (deep ones whole, their
+// long names scrolled to sideways), tells of a folder gone when asked for its
+// menu, and frees its records whether or not a host passes the notices on.
 #include "ShellTree.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
@@ -184,6 +183,14 @@ TEST_F(ShellTreeTest, DeepFoldersWithLongNamesHaveTheirPaths)
     m_tree.PopulateTree(m_folder.GetPath().c_str());
     m_tree.TunnelTree(deep.c_str());
     EXPECT_EQ(SelectedPath(), deep + "/");
+    // A name wider than the tree scrolls sideways, its start in view.
+    EXPECT_TRUE(m_tree.GetStyle() & WS_HSCROLL);
+    CRect rcClient;
+    m_tree.GetClientRect(&rcClient);
+    CRect rcLabel;
+    ASSERT_TRUE(m_tree.GetItemRect(m_tree.GetSelectedItem(), &rcLabel, TRUE));
+    EXPECT_GE(rcLabel.left, 0);
+    EXPECT_LT(rcLabel.left, rcClient.right);
     const std::string parent = deep.substr(0, deep.find_last_of('/'));
     ASSERT_GT(parent.size(), 4U * MAX_PATH);
     m_tree.PopulateTree(parent.c_str());

@@ -73,7 +73,7 @@ void ListRows::OnVScroll(WORD nCode)
 void ListRows::OnMouseWheel(WPARAM wParam)
 {
     const WORD nCode = GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN;
-    if ((LOWORD(wParam) & MK_SHIFT) && m_cxContent > 0)
+    if ((LOWORD(wParam) & MK_SHIFT) && m_cxContent > ClientWidth(m_hWnd))
         OnHScroll(nCode);
     else
         OnVScroll(nCode);

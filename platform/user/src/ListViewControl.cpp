@@ -130,6 +130,7 @@ private:
     int m_nMark = -1;
     bool m_bFocus = false;
     int m_nMeasuredHeight = 0; // of owner-drawn rows, 0 until measured
+    int m_nHeaderLeft = 0;     // the scrolled pixels the header was laid out for
     ListLabelEditor m_editor;
     int m_nEditItem = -1;
     int m_nClickToEdit = -1; // the item a click asked to edit, when the timer ends
@@ -220,6 +221,7 @@ void ListViewControl::LayoutHeader()
     // columns stand over theirs and its clicks land on them.
     SetWindowPos(m_hHeader, nullptr, pos.x - m_nLeft, pos.y, pos.cx + m_nLeft, pos.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    m_nHeaderLeft = m_nLeft;
 }
 
 int ListViewControl::InsertColumn(WPARAM nCol, const LVCOLUMNA* pColumn)
@@ -614,7 +616,8 @@ void ListViewControl::UpdateScrollBar()
         return;
     if (!(Style() & LVS_NOSCROLL))
         ShowViewOnScrollBars(ColumnsWidth());
-    LayoutHeader();
+    if (m_nLeft != m_nHeaderLeft)
+        LayoutHeader();
 }
 
 void ListViewControl::InvalidateItem(int nItem)
@@ -1007,6 +1010,7 @@ LRESULT ListViewControl::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
         OnCreate();
         return 0;
     case WM_SIZE:
+        LayoutHeader();
         UpdateScrollBar();
         return 0;
     case WM_SETFONT:

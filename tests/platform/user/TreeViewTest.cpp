@@ -634,6 +634,11 @@ struct SidewaysCase
     bool bBar;
 };
 
+std::ostream& operator<<(std::ostream& out, const SidewaysCase& testCase)
+{
+    return out << testCase.pszName;
+}
+
 class TreeSidewaysTest : public TreeViewTest, public testing::WithParamInterface<SidewaysCase>
 {
 };
