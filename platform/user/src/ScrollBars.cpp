@@ -208,6 +208,10 @@ void TrackScrollBar(HWND hWnd, int nBar, POINT ptScreen)
     const int along = layout.bVertical ? ptStart.y : ptStart.x;
     const int grabOffset = along - (layout.bVertical ? layout.rcThumb.top : layout.rcThumb.left);
     int nThumbPos = window->scroll[nBar].nPos;
+    // Tracking starts where the thumb stands: a window that reads the
+    // tracking position (SIF_TRACKPOS) for SB_THUMBPOSITION stays in place
+    // after a press that never moved.
+    window->scroll[nBar].nTrackPos = nThumbPos;
     SetCapture(hWnd);
     if (part != enPart::Thumb)
     {

@@ -154,6 +154,21 @@ TEST_F(ScrollTrackingTest, ThumbDragTracksThenSetsThePositionThenEnds)
     EXPECT_EQ(info.nPos, 90);
 }
 
+TEST_F(ScrollTrackingTest, ThumbPressedAndLetGoInPlaceKeepsThePositionAsTheTrackingOne)
+{
+    // At 50 of 90 the thumb starts 166 * 50 / 90 pixels down the track.
+    SetScrollPos(m_hView, SB_VERT, 50, TRUE);
+    const POINT thumb = BarPoint(16 + 166 * 50 / 90 + 9);
+    m_harness.Script().MouseUp(enMouseButton::Left, thumb);
+    m_harness.MouseDown(enMouseButton::Left, thumb);
+    m_harness.PumpPending();
+    EXPECT_EQ(ScrollCodes(), (std::vector<WORD>{SB_THUMBPOSITION, SB_ENDSCROLL}));
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(m_hView, SB_VERT, &info);
+    EXPECT_EQ(info.nTrackPos, 50);
+    EXPECT_EQ(info.nPos, 50);
+}
+
 TEST_F(ScrollTrackingTest, PressOnThePageAreaPagesTowardsThePointer)
 {
     m_harness.Script().MouseUp(enMouseButton::Left, BarPoint(150));
