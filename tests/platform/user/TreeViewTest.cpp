@@ -623,6 +623,12 @@ TEST_F(TreeViewTest, AWideDeepRowScrollsSidewaysAndIsHitAndPaintedWhereItIsShown
     ClickLabel(hParent);
     EXPECT_EQ(Selected(), hParent);
     EXPECT_EQ(GetScrollPos(m_hTree, SB_HORZ), nFarthest) << "its label was in view already";
+
+    // The wheel turned with Shift held scrolls sideways by a line.
+    const HTREEITEM hFirst = Next(nullptr, TVGN_FIRSTVISIBLE);
+    SendMessageA(m_hTree, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, WHEEL_DELTA), 0);
+    EXPECT_EQ(GetScrollPos(m_hTree, SB_HORZ), nFarthest - nLine);
+    EXPECT_EQ(Next(nullptr, TVGN_FIRSTVISIBLE), hFirst);
 }
 
 struct SidewaysCase
