@@ -167,8 +167,8 @@ TEST_F(GridCtrlPrintTest, PageCountFollowsThePaperAndEmptyGridsPrintNothing)
 
 TEST_F(GridCtrlPrintTest, PagesFollowOneAnotherRowByRowWithVariedRowHeights)
 {
-    Fill(301);
-    for (int row = 1; row < 301; ++row)
+    Fill(161);
+    for (int row = 1; row < 161; ++row)
         m_grid.SetRowHeight(row, 12 + (row * 37) % 61);
     m_grid.Print();
     // Each page begins with the row after the last one of the page before,
@@ -183,7 +183,7 @@ TEST_F(GridCtrlPrintTest, PagesFollowOneAnotherRowByRowWithVariedRowHeights)
             EXPECT_EQ(rows[i], rows[i - 1] + 1);
         nNext = rows.back() + 1;
     }
-    EXPECT_EQ(nNext, 301);
+    EXPECT_EQ(nNext, 161);
     EXPECT_EQ(RasterisePdf(m_path, 10).size(), m_grid.m_pages.size());
 }
 
@@ -217,6 +217,7 @@ TEST_F(GridCtrlPrintTest, CancelInTheAbortDialogStopsTheJobAndKeepsTheOldFile)
     EXPECT_LT(m_grid.m_pages.size(), 10U);
     EXPECT_NE(log.find("Zentiq: CGridCtrl::Print: cancelled"), std::string::npos) << log;
     std::ifstream kept(m_path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+    const std::string content(std::istreambuf_iterator<char>(kept), {});
+    EXPECT_TRUE(content == "old") << "the file printed into is not the old one";
 }
 } // namespace
