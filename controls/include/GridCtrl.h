@@ -374,7 +374,9 @@ private:
     void AutoScrollStep();
     BOOL BeginRowSort(int nCol, int low, int& high);
     void SwapRows(int nRow1, int nRow2);
-    int PageWalk(int nPage) const;
+    std::vector<int> PageWalk() const;
+    int FirstRowOfPage(UINT nPage) const;
+    BOOL PrintDocument(CDC& dc);
     void PrintRowLines(CDC* pDC, int nRow, const CRect& rect, int nCol, BOOL bFirstRow);
     void FillFromText(std::string_view text);
     void SetDropHighlight(const CCellID& cell, BOOL bOn);
@@ -445,6 +447,8 @@ private:
     CSize m_PaperSize;
     CSize m_LogicalPageSize;
     int m_nPageHeight = 0;
+    // The first row of every page, from the walk of OnBeginPrinting.
+    std::vector<int> m_arPageFirstRows;
 
     CTitleTip m_TitleTip;
     CGridDropTarget m_DropTarget;

@@ -3,10 +3,10 @@
 
 #include "DibLock.h"
 #include "DibLog.h"
+#include "PrintAbort.h"
 #include "WinDialog.h"
 #include "WinInput.h"
 #include "WinMbString.h"
-#include "WinMessageQueue.h"
 #include "WinPrintDialog.h"
 #include "WinWindow.h"
 
@@ -16,49 +16,6 @@
 
 namespace
 {
-// One print job runs at a time: the abort dialog and whether the user
-// cancelled belong to it.
-HWND gAbortDialog = nullptr;
-bool gUserAbort = false;
-
-INT_PTR AbortDialogProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
-{
-    if (msg == WM_INITDIALOG)
-    {
-        SetFocus(GetDlgItem(hDlg, IDCANCEL));
-        return FALSE;
-    }
-    if (msg == WM_COMMAND)
-    {
-        gUserAbort = true;
-        DestroyWindow(hDlg);
-        gAbortDialog = nullptr;
-        return TRUE;
-    }
-    return FALSE;
-}
-
-// Lets the user reach the abort dialog while a page is handed over.
-BOOL AbortProc(HDC, int)
-{
-    MSG msg;
-    while (!gUserAbort && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (gAbortDialog != nullptr && IsDialogMessageA(gAbortDialog, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return !gUserAbort;
-}
-
-void CloseAbortDialog()
-{
-    if (gAbortDialog != nullptr)
-        DestroyWindow(gAbortDialog);
-    gAbortDialog = nullptr;
-}
-
 HDC AskPrinterDC()
 {
     PRINTDLGA pd{};
@@ -143,7 +100,7 @@ WORD PrintPage(HDC hdc, char* dib, const SIZE& size, LPSTR docName)
     }
     if (EndPage(hdc) <= 0)
         return DIB_ERR_ENDPAGE;
-    if (!gUserAbort && EndDoc(hdc) <= 0)
+    if (EndDoc(hdc) <= 0)
         return DIB_ERR_ENDDOC;
     return DIB_OK;
 }
@@ -177,15 +134,15 @@ WORD PrintDIB(HDIB hdib, WORD option, WORD xScale, WORD yScale, LPSTR docName)
     SetStretchBltMode(hdc, COLORONCOLOR);
     const SIZE size =
         PrintSize(hdc, option, xScale, yScale, DIBWidth(lock.Get()), DIBHeight(lock.Get()));
-    gUserAbort = false;
-    gAbortDialog = CreateDialogParamA(nullptr, "PRINTING", GetFocus(), AbortDialogProc, 0);
     WORD result = DIB_ERR_SETABORTPROC;
-    if (SetAbortProc(hdc, AbortProc) > 0)
-        result = PrintPage(hdc, lock.Get(), size, docName);
-    CloseAbortDialog();
+    {
+        const CPrintAbort abort(hdc, GetFocus());
+        if (abort.IsInstalled())
+            result = PrintPage(hdc, lock.Get(), size, docName);
+        if (result != DIB_OK)
+            abort.LogFailure("PrintDIB");
+    }
     DeleteDC(hdc);
-    if (result != DIB_OK)
-        LogDibFailure("PrintDIB", gUserAbort ? "cancelled" : "the printer failed");
     return result;
 }
 

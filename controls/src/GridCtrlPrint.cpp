@@ -2,6 +2,7 @@
 // of the program's and window's names and a footer of page and date.
 #include "AfxPrint.h"
 #include "GridCtrl.h"
+#include "PrintAbort.h"
 #include "WinPrint.h"
 #include "WinProcessInfo.h"
 
@@ -30,26 +31,29 @@ CString AppTitle()
 }
 } // namespace
 
-int CGridCtrl::PageWalk(int nPage) const
+std::vector<int> CGridCtrl::PageWalk() const
 {
-    // The page count when nPage is 0, else the first row of page nPage
-    // (from 1), the row count when there is no such page.
-    if (nPage == 1)
-        return m_nFixedRows;
-    int nPages = 1;
+    // A page takes rows while they fit its height; the row that does not
+    // begins the next page.
+    std::vector<int> firstRows{m_nFixedRows};
     int nTotalRowHeight = 0;
     for (int row = m_nFixedRows; row < m_nRows; ++row)
     {
         nTotalRowHeight += GetRowHeight(row);
         if (nTotalRowHeight > m_nPageHeight)
         {
-            ++nPages;
+            firstRows.push_back(row);
             nTotalRowHeight = GetRowHeight(row);
-            if (nPages == nPage)
-                return row;
         }
     }
-    return nPage == 0 ? nPages : m_nRows;
+    return firstRows;
+}
+
+int CGridCtrl::FirstRowOfPage(UINT nPage) const
+{
+    if (nPage < 1 || nPage > m_arPageFirstRows.size())
+        return m_nRows;
+    return m_arPageFirstRows[nPage - 1];
 }
 
 void CGridCtrl::Print()
@@ -60,7 +64,16 @@ void CGridCtrl::Print()
     CDC dc;
     dc.Attach(printDlg.GetPrinterDC());
     dc.m_bPrinting = TRUE;
+    {
+        const CPrintAbort abort(dc.GetSafeHdc(), m_hWnd);
+        if (!PrintDocument(dc))
+            abort.LogFailure("CGridCtrl::Print");
+    }
+    dc.DeleteDC();
+}
 
+BOOL CGridCtrl::PrintDocument(CDC& dc)
+{
     const CString strTitle = AppTitle();
     DOCINFOA di{};
     di.cbSize = sizeof(DOCINFOA);
@@ -73,6 +86,7 @@ void CGridCtrl::Print()
     // not the print info's open end.
     Info.SetMaxPage(1);
     OnBeginPrinting(&dc, &Info);
+    // The abort procedure runs in EndPage: a cancelled job ends there.
     for (UINT page = Info.GetMinPage(); bPrintingOK && page <= Info.GetMaxPage(); ++page)
     {
         ::StartPage(dc.GetSafeHdc());
@@ -82,10 +96,9 @@ void CGridCtrl::Print()
     }
     OnEndPrinting(&dc, &Info);
     if (bPrintingOK)
-        ::EndDoc(dc.GetSafeHdc());
-    else
-        ::AbortDoc(dc.GetSafeHdc());
-    dc.DeleteDC();
+        return ::EndDoc(dc.GetSafeHdc()) > 0;
+    ::AbortDoc(dc.GetSafeHdc());
+    return FALSE;
 }
 
 void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
@@ -106,7 +119,11 @@ void CGridCtrl::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_LogicalPageSize.cy = ::MulDiv(m_LogicalPageSize.cx, m_PaperSize.cy, m_PaperSize.cx);
     m_nPageHeight = m_LogicalPageSize.cy - GetFixedRowHeight() - 6 * m_CharSize.cy;
 
-    pInfo->SetMaxPage(UINT(PageWalk(0)));
+    // The walk is done once: each page then starts at its row at once,
+    // where walking again from the top for every page would cost the
+    // square of the rows.
+    m_arPageFirstRows = PageWalk();
+    pInfo->SetMaxPage(UINT(m_arPageFirstRows.size()));
     pInfo->m_nCurPage = 1;
     pDC->SelectObject(pOldFont);
 }
@@ -157,7 +174,7 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
     CPen pen(PS_SOLID, 0, m_crGridColour);
     CPen* pOldPen = pDC->SelectObject(&pen);
-    const int nFirstRow = PageWalk(int(pInfo->m_nCurPage));
+    const int nFirstRow = FirstRowOfPage(pInfo->m_nCurPage);
     CRect rect;
     rect.bottom = -1;
     int nRowsHeight = 0;
@@ -258,4 +275,5 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo)
 void CGridCtrl::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/)
 {
     m_PrinterFont.DeleteObject();
+    m_arPageFirstRows.clear();
 }

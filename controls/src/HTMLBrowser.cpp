@@ -2,6 +2,7 @@
 
 #include "AfxPrint.h"
 #include "MemDC.h"
+#include "PrintAbort.h"
 #include "WinClock.h"
 #include "WinPrint.h"
 
@@ -816,6 +817,8 @@ void CHTMLBrowser::Print(bool bPrompt)
     const std::vector<int> starts = PageStarts(*pDocument, nPageHeight);
     const std::string title = m_title.empty() ? m_url : m_title;
     DOCINFOA info{sizeof(DOCINFOA), title.c_str(), nullptr, nullptr, 0};
+    // The abort procedure runs in EndPage: a cancelled job ends there.
+    const CPrintAbort abort(hdc, m_hWnd);
     bool bPrinted = StartDocA(hdc, &info) > 0;
     for (std::size_t nPage = 0; nPage < starts.size() && bPrinted; ++nPage)
     {
@@ -833,8 +836,10 @@ void CHTMLBrowser::Print(bool bPrompt)
         bPrinted = bPrinted && EndPage(hdc) > 0;
     }
     if (bPrinted)
-        EndDoc(hdc);
+        bPrinted = EndDoc(hdc) > 0;
     else
         AbortDoc(hdc);
+    if (!bPrinted)
+        abort.LogFailure("CHTMLBrowser::Print");
     DeleteDC(hdc);
 }

@@ -1,5 +1,6 @@
 #include "GalleryWindow.h"
 
+#include "AfxFileDialog.h"
 #include "DibApi.h"
 #include "GalleryDocking.h"
 #include "GalleryFrame.h"
@@ -40,8 +41,26 @@ constexpr DialogTemplate kLinkPage{
     WS_CHILD | WS_CAPTION | DS_SETFONT, 0, 0, 0, 210, 50, "Link", "MS Shell Dlg", 8, kLinkItems};
 constexpr DialogTemplate kViewPage{
     WS_CHILD | WS_CAPTION | DS_SETFONT, 0, 0, 0, 210, 50, "View", "MS Shell Dlg", 8, kViewItems};
+// The dialog that shows while a document prints, with the button that
+// cancels it.
+constexpr DialogItemTemplate kPrintingItems[] = {
+    {"Static", "Printing...", 0xFFFF, kChild, 0, 10, 10, 110, 10},
+    {"Button", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 28, 50, 14},
+};
+constexpr DialogTemplate kPrinting{WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_CENTER |
+                                       DS_SETFONT,
+                                   0,
+                                   0,
+                                   0,
+                                   130,
+                                   50,
+                                   "Printing",
+                                   "MS Shell Dlg",
+                                   8,
+                                   kPrintingItems};
 const ResourceDialogEntry kDialogs[] = {{MAKEINTRESOURCE(kLinkPageId), &kLinkPage},
-                                        {MAKEINTRESOURCE(kViewPageId), &kViewPage}};
+                                        {MAKEINTRESOURCE(kViewPageId), &kViewPage},
+                                        {"PRINTING", &kPrinting}};
 const ResourceRegistrar kRegistrar({.dialogs = kDialogs});
 
 // A check box painted as a switch: a track with a knob at the left (off)
@@ -127,6 +146,7 @@ ON_COMMAND(ID_GALLERY_WEB, OnWeb)
 ON_COMMAND(ID_GALLERY_SHELL, OnShell)
 ON_COMMAND(ID_GALLERY_DOCKING, OnDocking)
 ON_COMMAND(ID_GALLERY_PRINT_GRID, OnPrintGrid)
+ON_COMMAND(ID_GALLERY_LOAD_GRID, OnLoadGrid)
 ON_COMMAND(ID_APP_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -151,6 +171,7 @@ BOOL CGalleryWindow::CreateGallery()
     file.AppendMenu(MF_STRING, ID_GALLERY_WEB, "&Web and script...");
     file.AppendMenu(MF_STRING, ID_GALLERY_SHELL, "&Shell widgets...");
     file.AppendMenu(MF_STRING, ID_GALLERY_DOCKING, "&Docking bars...");
+    file.AppendMenu(MF_STRING, ID_GALLERY_LOAD_GRID, "Load &grid...");
     file.AppendMenu(MF_STRING, ID_GALLERY_PRINT_GRID, "P&rint grid...");
     file.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
     file.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
@@ -622,6 +643,16 @@ void CGalleryWindow::OnPrintGrid()
 {
     if (m_pGrid != nullptr)
         m_pGrid->Print();
+}
+
+void CGalleryWindow::OnLoadGrid()
+{
+    if (m_pGrid == nullptr)
+        return;
+    CFileDialog dialog(TRUE, "csv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Grid files (*.csv)|*.csv|All files (*.*)|*.*||", this);
+    if (dialog.DoModal() == IDOK)
+        m_pGrid->Load(dialog.GetPathName());
 }
 
 void CGalleryWindow::OnExit()

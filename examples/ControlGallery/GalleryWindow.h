@@ -44,6 +44,8 @@ constexpr UINT ID_GALLERY_SHELL = 40004;
 
 // The command of the menu item that prints the grid through the print dialog.
 constexpr UINT ID_GALLERY_PRINT_GRID = 40040;
+// The command of the menu item that loads the grid from its text file.
+constexpr UINT ID_GALLERY_LOAD_GRID = 40041;
 
 class CGalleryListsWindow;
 class CGalleryFrame;
@@ -94,6 +96,7 @@ protected:
     afx_msg void OnShell();
     afx_msg void OnDocking();
     afx_msg void OnPrintGrid();
+    afx_msg void OnLoadGrid();
     afx_msg void OnExit();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

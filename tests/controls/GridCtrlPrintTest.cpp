@@ -10,11 +10,32 @@
 #include "WinPrint.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
+// A grid that notes the rows it prints, page by page.
+class CPageRecordingGrid : public CGridCtrl
+{
+public:
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        m_pages.emplace_back();
+        CGridCtrl::OnPrint(pDC, pInfo);
+    }
+    BOOL DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk) override
+    {
+        if (pDC->IsPrinting() && nCol == 0 && !m_pages.empty())
+            m_pages.back().push_back(nRow);
+        return CGridCtrl::DrawCell(pDC, nRow, nCol, rect, bEraseBk);
+    }
+
+    std::vector<std::vector<int>> m_pages;
+};
+
 class GridCtrlPrintTest : public testing::Test
 {
 protected:
@@ -53,7 +74,7 @@ protected:
 
     CFailOnBlockHarness m_harness;
     CTestParent m_parent{CRect(100, 100, 600, 500)};
-    CGridCtrl m_grid;
+    CPageRecordingGrid m_grid;
     std::string m_path = testing::TempDir() + "grid-print-" + std::to_string(getpid()) + ".pdf";
 };
 
@@ -142,5 +163,61 @@ TEST_F(GridCtrlPrintTest, PageCountFollowsThePaperAndEmptyGridsPrintNothing)
     // The whole job on such a grid: one page.
     headings.Print();
     EXPECT_EQ(RasterisePdf(m_path, 20).size(), 1U);
+}
+
+TEST_F(GridCtrlPrintTest, PagesFollowOneAnotherRowByRowWithVariedRowHeights)
+{
+    Fill(161);
+    for (int row = 1; row < 161; ++row)
+        m_grid.SetRowHeight(row, 12 + (row * 37) % 61);
+    m_grid.Print();
+    // Each page begins with the row after the last one of the page before,
+    // none is empty, and the last one ends with the grid's last row.
+    ASSERT_GT(m_grid.m_pages.size(), 3U);
+    int nNext = 1;
+    for (const std::vector<int>& rows : m_grid.m_pages)
+    {
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), nNext);
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], rows[i - 1] + 1);
+        nNext = rows.back() + 1;
+    }
+    EXPECT_EQ(nNext, 161);
+    EXPECT_EQ(RasterisePdf(m_path, 10).size(), m_grid.m_pages.size());
+}
+
+TEST_F(GridCtrlPrintTest, CancelInTheAbortDialogStopsTheJobAndKeepsTheOldFile)
+{
+    Fill(1001);
+    {
+        std::ofstream old(m_path, std::ios::binary);
+        old << "old";
+    }
+    bool bParentDisabled = false;
+    const auto clickCancel = [&]
+    {
+        const HWND hDlg = FindWindowA(nullptr, "Printing");
+        ASSERT_NE(hDlg, nullptr);
+        bParentDisabled = !m_parent.IsWindowEnabled();
+        m_harness.Click(enMouseButton::Left,
+                        CUiHarness::ScreenPoint(GetDlgItem(hDlg, IDCANCEL), 5, 5));
+    };
+    // The abort procedure lets the user reach the dialog after each page;
+    // the click comes after the second.
+    m_harness.Script().Do([] {}).Do(clickCancel);
+    testing::internal::CaptureStderr();
+    m_grid.Print();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(m_harness.Script().IsDone());
+    EXPECT_TRUE(bParentDisabled);
+    EXPECT_TRUE(m_parent.IsWindowEnabled());
+    EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
+    EXPECT_GE(m_grid.m_pages.size(), 2U);
+    EXPECT_LT(m_grid.m_pages.size(), 10U);
+    EXPECT_NE(log.find("Zentiq: CGridCtrl::Print: cancelled"), std::string::npos) << log;
+    std::ifstream kept(m_path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(kept), {});
+    EXPECT_TRUE(content == "old") << "the file printed into is not the old one";
 }
 } // namespace

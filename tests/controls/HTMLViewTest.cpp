@@ -568,6 +568,36 @@ TEST_F(HTMLViewTest, APrintedPageEndsAboveThePictureOrLineItWouldCut)
         EXPECT_NEAR(nHeight, 30, 2);
 }
 
+TEST_F(HTMLViewTest, CancelInTheAbortDialogStopsThePrinting)
+{
+    std::string page = "<html><head><title>Many lines</title></head><body>";
+    for (int i = 0; i < 2000; ++i)
+        page += "<p>Line " + std::to_string(i) + "</p>";
+    Write("lines.html", page + "</body></html>");
+    const std::string path =
+        testing::TempDir() + "html-cancel-" + std::to_string(getpid()) + ".pdf";
+    Open(Url("lines.html"));
+    int nPumps = 0;
+    const auto clickCancel = [&]
+    {
+        const HWND hDlg = FindWindowA(nullptr, "Printing");
+        ASSERT_NE(hDlg, nullptr);
+        m_harness.Click(enMouseButton::Left,
+                        CUiHarness::ScreenPoint(GetDlgItem(hDlg, IDCANCEL), 5, 5));
+    };
+    m_harness.Script().Do([&] { ++nPumps; }).Do(clickCancel);
+    SetModalAnswerHook(PrintToFileAnswer(path));
+    testing::internal::CaptureStderr();
+    m_view.SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    const std::string log = testing::internal::GetCapturedStderr();
+    SetModalAnswerHook(nullptr);
+    EXPECT_TRUE(m_harness.Script().IsDone());
+    EXPECT_EQ(nPumps, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
+    EXPECT_NE(log.find("Zentiq: CHTMLBrowser::Print: cancelled"), std::string::npos) << log;
+}
+
 // The smallest rectangle holding the pixels the test picks; empty for none.
 CRect BoundsOf(const WindowPicture& picture, const std::function<bool(std::uint32_t)>& pick)
 {
