@@ -161,6 +161,13 @@ BOOL CGridCtrl::Load(LPCSTR filename)
     }
     // Rows and columns go in with redraw off, so no step adds up every
     // row height and column width again; the scroll bars follow once.
+    // Added one by one, the first rows and columns would fit the window and
+    // bring both bars back to their start: the file shows from its title.
+    if (GetSafeHwnd() != nullptr)
+    {
+        SetScrollPos32(SB_VERT, 0, FALSE);
+        SetScrollPos32(SB_HORZ, 0, FALSE);
+    }
     const BOOL bAllowDraw = m_bAllowDraw;
     m_bAllowDraw = FALSE;
     FillFromText(text);

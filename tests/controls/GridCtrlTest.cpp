@@ -527,6 +527,33 @@ TEST_F(GridCtrlTest, LinesEndAtCarriageReturnsLineFeedsOrBoth)
     }
 }
 
+TEST_F(GridCtrlTest, ALoadedFileShowsFromItsFirstRowAndColumn)
+{
+    // A grid scrolled down and right, then a file as large: its title row
+    // and first column show, as when each row and column went in one by one.
+    MakeGrid(200, 40);
+    ASSERT_TRUE(m_grid.SetScrollPos32(SB_VERT, 1000));
+    ASSERT_TRUE(m_grid.SetScrollPos32(SB_HORZ, 600));
+    ASSERT_EQ(m_grid.GetScrollPos32(SB_VERT), 1000);
+    std::string text;
+    for (int row = 0; row < 300; ++row)
+    {
+        text += "R" + std::to_string(row);
+        for (int col = 1; col < 40; ++col)
+            text += ",field " + std::to_string(col);
+        text += "\n";
+    }
+    const std::string path = WriteFile("grid_scrolled.csv", text);
+    ASSERT_TRUE(m_grid.Load(path.c_str()));
+    m_harness.PumpPending();
+    EXPECT_EQ(m_grid.GetScrollPos32(SB_VERT), 0);
+    EXPECT_EQ(m_grid.GetScrollPos32(SB_HORZ), 0);
+    const CCellID topLeft = m_grid.GetTopleftNonFixedCell();
+    EXPECT_EQ(topLeft.row, 0);
+    EXPECT_EQ(topLeft.col, 0);
+    std::remove(path.c_str());
+}
+
 TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
 {
     // One field more than the grid takes as columns, then a data line as
