@@ -5,6 +5,7 @@
 // it is to stay flat from 20,000 to 200,000 (at most 2 times, so the larger
 // file loads in at most 20 times the time of the smaller). The 10 MB line
 // is to load in seconds.
+#include "GridBenchHost.h"
 #include "GridCtrl.h"
 
 #include <benchmark/benchmark.h>
@@ -79,24 +80,6 @@ const std::string& FileOf(enShape shape, int nCount)
     }
     return files.paths.emplace(key, path).first->second;
 }
-
-// A frame of 800 x 600 filled by the grid.
-class GridHost
-{
-public:
-    GridHost()
-    {
-        m_pFrame->Create(nullptr, "Grid", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600));
-        m_grid.Create(CRect(0, 0, 800, 600), m_pFrame, 100, WS_CHILD | WS_VISIBLE);
-    }
-    ~GridHost() { m_pFrame->DestroyWindow(); }
-
-    CGridCtrl& Grid() { return m_grid; }
-
-private:
-    CFrameWnd* m_pFrame = new CFrameWnd;
-    CGridCtrl m_grid;
-};
 
 GridHost& Host()
 {

@@ -5,6 +5,7 @@
 // in about ten times the time); pdf_bytes_per_page is what a page adds to
 // the file.
 #include "AfxPrint.h"
+#include "GridBenchHost.h"
 #include "GridCtrl.h"
 #include "ModalAnswers.h"
 #include "WinDialog.h"
@@ -43,24 +44,6 @@ std::string WriteGridFile(int nRows)
     }
     return path;
 }
-
-// A frame of 800 x 600 filled by the grid.
-class GridHost
-{
-public:
-    GridHost()
-    {
-        m_pFrame->Create(nullptr, "Grid", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600));
-        m_grid.Create(CRect(0, 0, 800, 600), m_pFrame, 100, WS_CHILD | WS_VISIBLE);
-    }
-    ~GridHost() { m_pFrame->DestroyWindow(); }
-
-    CGridCtrl& Grid() { return m_grid; }
-
-private:
-    CFrameWnd* m_pFrame = new CFrameWnd;
-    CGridCtrl m_grid;
-};
 
 // Every print dialog answered with "Print to file (PDF)" to pdfPath.
 void AnswerPrintDialog(const std::string& pdfPath)
