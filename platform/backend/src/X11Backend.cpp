@@ -216,7 +216,10 @@ struct CX11Backend::Impl
     int nApplyingDisplay = 0;
     Window focusLost = 0;
     int wakePipe[2] = {-1, -1};
+    // The virtual key of each key code without modifiers and with NumLock
+    // on: a keypad key is a digit only with NumLock.
     std::array<UINT, 256> keycodeVirtKeys{};
+    std::array<UINT, 256> keycodeNumLockVirtKeys{};
     bool bSelfDrawnFrames = false;
 
     bool Open(LPCSTR lpszDisplay, const Options& options);
@@ -356,9 +359,30 @@ void CX11Backend::Impl::ReadSupported()
         XFree(pData);
 }
 
+namespace
+{
+// The modifier bit the NumLock key sets; 0 when no modifier holds it.
+unsigned NumLockMask(Display* pDisplay)
+{
+    XModifierKeymap* pMap = XGetModifierMapping(pDisplay);
+    if (pMap == nullptr)
+        return 0;
+    const KeyCode numLock = XKeysymToKeycode(pDisplay, XK_Num_Lock);
+    unsigned mask = 0;
+    for (int nModifier = 0; numLock != 0 && nModifier < 8 && mask == 0; ++nModifier)
+        for (int k = 0; k < pMap->max_keypermod; ++k)
+            if (pMap->modifiermap[nModifier * pMap->max_keypermod + k] == numLock)
+                mask = 1u << nModifier;
+    XFreeModifiermap(pMap);
+    return mask;
+}
+} // namespace
+
 void CX11Backend::Impl::MapKeycodes()
 {
     keycodeVirtKeys.fill(0);
+    keycodeNumLockVirtKeys.fill(0);
+    const unsigned numLock = NumLockMask(pDisplay);
     int nMin = 0;
     int nMax = 0;
     XDisplayKeycodes(pDisplay, &nMin, &nMax);
@@ -369,6 +393,8 @@ void CX11Backend::Impl::MapKeycodes()
         probe.display = pDisplay;
         probe.keycode = static_cast<unsigned>(code);
         keycodeVirtKeys[std::size_t(code)] = GetX11VirtualKey(pDisplay, probe);
+        probe.state = numLock;
+        keycodeNumLockVirtKeys[std::size_t(code)] = GetX11VirtualKey(pDisplay, probe);
     }
 }
 
@@ -600,8 +626,8 @@ void CX11Backend::Impl::HandleEvent(XEvent& event)
         MapKeycodes();
         return;
     }
-    // Follows each FocusIn: keys released while another client held the
-    // keyboard never sent their release here.
+    // Follows each FocusIn and EnterNotify: keys released while another
+    // client held the keyboard never sent their release here.
     if (event.type == KeymapNotify)
     {
         UserForgetKeysReleasedElsewhere(VirtKeysDown(event.xkeymap.key_vector));
@@ -831,11 +857,16 @@ void CX11Backend::Impl::OnKey(XKeyEvent& event)
 
 std::array<bool, 256> CX11Backend::Impl::VirtKeysDown(const char (&keys)[32]) const
 {
+    // A held keypad key counts under both its names: whether it went down
+    // as a digit or as a cursor key depends on NumLock when it was pressed.
     std::array<bool, 256> down{};
     for (std::size_t code = 0; code < keycodeVirtKeys.size(); ++code)
     {
-        if (keycodeVirtKeys[code] != 0 && (keys[code / 8] & (1 << (code % 8))) != 0)
-            down[keycodeVirtKeys[code] & 0xFF] = true;
+        if ((keys[code / 8] & (1 << (code % 8))) == 0)
+            continue;
+        for (const UINT nVirtKey : {keycodeVirtKeys[code], keycodeNumLockVirtKeys[code]})
+            if (nVirtKey != 0)
+                down[nVirtKey & 0xFF] = true;
     }
     return down;
 }

@@ -14,6 +14,8 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -138,8 +140,8 @@ TEST_F(X11InputTest, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenItCome
     // another client takes the keyboard and gets Alt's release.
     PressKey(XK_Alt_L, true);
     ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0; }));
-    const Window other = XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100,
-                                             50, 50, 0, 0, 0);
+    const Window other =
+        XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100, 50, 50, 0, 0, 0);
     XMapWindow(Outside(), other);
     XSync(Outside(), False);
     Settle();
@@ -156,6 +158,38 @@ TEST_F(X11InputTest, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenItCome
     EXPECT_EQ(FindLogged(m_hWnd, WM_KEYDOWN)->wParam, WPARAM(VK_RETURN));
     EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYDOWN), nullptr);
     EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYUP), nullptr) << "no Alt release reaches the window";
+    XDestroyWindow(Outside(), other);
+    XSync(Outside(), False);
+}
+
+TEST_F(X11InputTest, AKeypadDigitHeldWhileAnotherClientTookTheKeyboardStaysDown)
+{
+    // With NumLock on a keypad key goes down as a digit, a name the key's
+    // code has only with NumLock.
+    constexpr UINT kNumpad1 = VK_NUMPAD0 + 1;
+    Type(XK_Num_Lock);
+    PressKey(XK_KP_1, true);
+    const std::unique_ptr<void, std::function<void(void*)>> numLockOff(this,
+                                                                       [this](void*)
+                                                                       {
+                                                                           PressKey(XK_KP_1, false);
+                                                                           Type(XK_Num_Lock);
+                                                                       });
+    ASSERT_TRUE(PumpUntil([&] { return GetKeyState(kNumpad1) < 0; }));
+    const Window other =
+        XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100, 50, 50, 0, 0, 0);
+    XMapWindow(Outside(), other);
+    XSync(Outside(), False);
+    Settle();
+    XSetInputFocus(Outside(), other, RevertToParent, CurrentTime);
+    XSetInputFocus(Outside(), XidOf(m_hWnd), RevertToParent, CurrentTime);
+    XSync(Outside(), False);
+    // A key typed after the keyboard came back arrives after its key map.
+    MessageLog().clear();
+    Type(XK_a);
+    ASSERT_TRUE(PumpUntil([&] { return FindLogged(m_hWnd, WM_KEYUP) != nullptr; }));
+    EXPECT_LT(GetKeyState(kNumpad1), 0) << "the held key was let go";
+    EXPECT_LT(GetAsyncKeyState(kNumpad1), 0);
     XDestroyWindow(Outside(), other);
     XSync(Outside(), False);
 }
