@@ -1,6 +1,7 @@
 #include "SaveFailure.h"
 
 #include "AfxWinApp.h"
+#include "NativePath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +14,8 @@
 int FindSaveError(const char* pszPath)
 {
     namespace fs = std::filesystem;
-    const fs::path path(pszPath);
+    // The path the save wrote to: resolved as the writers resolve it.
+    const fs::path path(ResolveNativePath(pszPath));
     std::error_code error;
     if (fs::is_directory(path, error))
         return EISDIR;

@@ -61,8 +61,12 @@ TEST_F(SaveFailureFolderTest, TheCauseIsWhatTheFileSystemSaysOfThePlace)
     EXPECT_EQ(FindSaveError((m_folder / "missing" / "image.dcm").c_str()), ENOENT);
     EXPECT_EQ(FindSaveError((m_folder / "taken.dcm").c_str()), EISDIR);
     EXPECT_EQ(FindSaveError((m_folder / "image.dcm").c_str()), 0);
+    // A folder named in another case is the folder the save wrote into.
+    fs::create_directory(m_folder / "Series");
+    EXPECT_EQ(FindSaveError((m_folder / "SERIES" / "image.dcm").c_str()), 0);
     // Asking leaves nothing behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::is_empty(m_folder / "Series"));
 }
 
 // The reason for a save into the folder while it is mounted read-only, found
