@@ -52,13 +52,19 @@ def main(paths):
         with open(path) as commands:
             for entry in json.load(commands):
                 source = os.path.realpath(entry["file"])
-                inside = source.startswith(root + os.sep) and "/build/" not in source
+                # Named from the checkout's root, so a checkout under a folder
+                # called build or tests still has its sources checked.
+                top = os.path.relpath(source, root).split(os.sep)[0]
                 # Tests and benchmarks are GoogleTest programs of the GCC build.
-                ours = not any(part in source for part in ("/tests/", "/bench/"))
-                if inside and ours and source.endswith((".cpp", ".c")):
+                ours = top not in ("..", "build", "tests", "bench")
+                if ours and source.endswith((".cpp", ".c")):
                     entries.setdefault(source, dict(entry, file=source))
+    if not entries:
+        print("clang: no sources found in the compile commands")
+        return 1
     refused = 0
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    jobs = int(os.environ.get("JOBS") or os.cpu_count())
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for source, code, errors in pool.map(Check, entries.values()):
             if code != 0:
                 refused += 1

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 OUT="${1:-$ROOT/build/clang}"
 JOBS="${JOBS:-$(nproc)}"
+export JOBS
 
 COMMANDS=
 for folder in viewer controls dicom gdi jpeg jpeg2000 rle; do
