@@ -39,9 +39,7 @@ for argument in "$@"; do
     *)
         if [ "$PREVIOUS" != --tool ]; then
             NAMES_FILE=yes
-            if [ -e "$argument" ]; then
-                argument=$(realpath -- "$argument")
-            fi
+            argument=$(realpath -m -- "$argument")
         fi
         ;;
     esac
