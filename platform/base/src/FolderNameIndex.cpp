@@ -28,9 +28,7 @@ constexpr std::uint32_t kWatchMask =
 std::string FoldName(const std::string& name)
 {
     std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c)
-                   { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldFileNameChar);
     return folded;
 }
 
