@@ -20,6 +20,17 @@ inline int SaturatedCoordinate(double value)
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
+// The width and height of a rectangle, which may take 33 bits.
+inline std::int64_t WidthOf(const RECT& rect)
+{
+    return std::int64_t(rect.right) - rect.left;
+}
+
+inline std::int64_t HeightOf(const RECT& rect)
+{
+    return std::int64_t(rect.bottom) - rect.top;
+}
+
 // The rectangle grown by margin pixels on every side.
 inline RECT InflatedRect(const RECT& rect, int margin)
 {
