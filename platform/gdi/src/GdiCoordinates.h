@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 inline int SaturatedCoordinate(std::int64_t value)
@@ -15,8 +16,11 @@ inline int SaturatedCoordinate(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
+// A NaN, having no side to saturate to, is 0: converting it is undefined.
 inline int SaturatedCoordinate(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
