@@ -19,5 +19,9 @@ PLATFORMBASE_API std::string GetNativePath(LPCSTR path);
 // created inside an existing folder written in another case.
 PLATFORMBASE_API std::string ResolveNativePath(LPCSTR path);
 
+// A byte of a file name as Windows file names compare: ASCII letters in
+// lower case, every other byte as it is.
+PLATFORMBASE_API char FoldFileNameChar(char c);
+
 // ASCII case-insensitive equality, as Windows file names compare.
 PLATFORMBASE_API bool IsSameFileName(const std::string& left, const std::string& right);

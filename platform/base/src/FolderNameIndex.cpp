@@ -28,9 +28,7 @@ constexpr std::uint32_t kWatchMask =
 std::string FoldName(const std::string& name)
 {
     std::string folded = name;
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c)
-                   { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldFileNameChar);
     return folded;
 }
 
@@ -110,6 +108,18 @@ std::string FindByReading(DIR* dir, const std::string& name)
     return best;
 }
 
+// Takes the descriptor.
+std::string FindInOpenFolder(int fd, const std::string& name)
+{
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr)
+    {
+        close(fd);
+        return {};
+    }
+    return FindByReading(dir, name);
+}
+
 class CFolderNameIndex
 {
 public:
@@ -138,17 +148,16 @@ public:
             {
                 return {};
             }
-            if (!IsChangeNotified(fd) || !Start())
+            // A folder that cannot be watched (the user's watches are shared
+            // by all programs and may run out) is read at every look.
+            const int watch = IsChangeNotified(fd) && Start()
+                                  ? inotify_add_watch(m_notices, path.c_str(), kWatchMask)
+                                  : -1;
+            if (watch < 0)
             {
-                DIR* dir = fdopendir(fd);
-                if (dir == nullptr)
-                {
-                    close(fd);
-                    return {};
-                }
-                return FindByReading(dir, name);
+                return FindInOpenFolder(fd, name);
             }
-            folder = Load(path, fd, key);
+            folder = Load(path, fd, key, watch);
         }
         if (folder == nullptr)
         {
@@ -188,19 +197,20 @@ private:
         return m_notices >= 0;
     }
 
-    // Reads the folder, the watch set first, so that a change made while it
-    // is read is either read or noticed. Takes the descriptor; null when the
-    // folder cannot be watched, or the path named another folder meanwhile.
-    SFolderNames* Load(const std::string& path, int fd, const FolderKey& key)
+    // Reads the folder once its watch is set, so that a change made while it
+    // is read is either read or noticed. Takes the descriptor and the watch;
+    // null when the folder cannot be read, or the path named another folder
+    // meanwhile.
+    SFolderNames* Load(const std::string& path, int fd, const FolderKey& key, int watch)
     {
         struct stat info
         {
         };
-        const int watch = inotify_add_watch(m_notices, path.c_str(), kWatchMask);
-        DIR* dir = watch >= 0 ? fdopendir(fd) : nullptr;
+        DIR* dir = fdopendir(fd);
         if (dir == nullptr)
         {
             close(fd);
+            inotify_rm_watch(m_notices, watch);
             return nullptr;
         }
         SFolderNames& folder = m_folders[key];

@@ -8,11 +8,6 @@
 
 namespace
 {
-char FoldAsciiCase(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat info
@@ -99,9 +94,14 @@ std::string ResolveNativePath(LPCSTR path)
     return resolved;
 }
 
+char FoldFileNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool IsSameFileName(const std::string& left, const std::string& right)
 {
     return left.size() == right.size() &&
            std::equal(left.begin(), left.end(), right.begin(),
-                      [](char a, char b) { return FoldAsciiCase(a) == FoldAsciiCase(b); });
+                      [](char a, char b) { return FoldFileNameChar(a) == FoldFileNameChar(b); });
 }

@@ -33,11 +33,6 @@ private:
     std::size_t m_next = 0;
 };
 
-unsigned char FoldAsciiCase(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 // Length of the character starting at text: a UTF-8 lead byte with its
 // continuation bytes, else one byte.
 std::size_t GetCharLength(const std::string& text, std::size_t at)
@@ -75,8 +70,7 @@ bool MatchesPattern(const std::string& name, const std::string& pattern)
             ++p;
             n += GetCharLength(name, n);
         }
-        else if (p < pattern.size() && FoldAsciiCase(static_cast<unsigned char>(pattern[p])) ==
-                                           FoldAsciiCase(static_cast<unsigned char>(name[n])))
+        else if (p < pattern.size() && FoldFileNameChar(pattern[p]) == FoldFileNameChar(name[n]))
         {
             ++p;
             ++n;
@@ -101,8 +95,12 @@ bool MatchesPattern(const std::string& name, const std::string& pattern)
 
 bool IsBeforeInListing(const std::string& left, const std::string& right)
 {
-    const auto folded = [](unsigned char a, unsigned char b)
-    { return FoldAsciiCase(a) < FoldAsciiCase(b); };
+    // Bytes beyond ASCII order as unsigned, after the letters.
+    const auto folded = [](char a, char b)
+    {
+        return static_cast<unsigned char>(FoldFileNameChar(a)) <
+               static_cast<unsigned char>(FoldFileNameChar(b));
+    };
     if (std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), folded))
     {
         return true;

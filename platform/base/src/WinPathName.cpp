@@ -13,7 +13,6 @@
 
 namespace
 {
-
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
@@ -98,10 +97,6 @@ void AddComponents(const std::string& path, std::vector<std::string>& parts)
     }
 }
 
-} // namespace
-
-namespace
-{
 // Where a path's drive, folder, name and extension lie, in bytes.
 struct PathParts
 {
@@ -182,7 +177,8 @@ int _splitpath_s(const char* path, char* drive, std::size_t driveSize, char* dir
         std::memcpy(output.buffer, output.part.data(), length);
         output.buffer[length] = '\0';
     }
-    errno = error != 0 ? error : errno;
+    if (error != 0)
+        errno = error;
     return error;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 inline int SaturatedCoordinate(std::int64_t value)
@@ -15,9 +16,23 @@ inline int SaturatedCoordinate(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
+// A NaN, having no side to saturate to, is 0: converting it is undefined.
 inline int SaturatedCoordinate(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
+// The width and height of a rectangle, which may take 33 bits.
+inline std::int64_t WidthOf(const RECT& rect)
+{
+    return std::int64_t(rect.right) - rect.left;
+}
+
+inline std::int64_t HeightOf(const RECT& rect)
+{
+    return std::int64_t(rect.bottom) - rect.top;
 }
 
 // The rectangle grown by margin pixels on every side.

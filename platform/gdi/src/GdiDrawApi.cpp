@@ -274,9 +274,9 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
 
 BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepAngle)
 {
-    GdiRecord(
-        hdc, "AngleArc",
-        {x, y, radius, static_cast<long long>(startAngle), static_cast<long long>(sweepAngle)});
+    GdiRecord(hdc, "AngleArc",
+              {x, y, radius, SaturatedCoordinate(double(startAngle)),
+               SaturatedCoordinate(double(sweepAngle))});
     DeviceContext* dc = LookupDC(hdc);
     if (dc == nullptr || radius > 0x7FFFFFF)
         return FALSE;

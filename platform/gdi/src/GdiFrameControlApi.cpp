@@ -2,6 +2,7 @@
 // colours, glyphs as small pixel shapes, all painted in logical units of a
 // DC without mapping scale (frames are pixel work).
 #include "DeviceContext.h"
+#include "GdiCoordinates.h"
 #include "GdiShapes.h"
 #include "WinFrameControls.h"
 
@@ -44,16 +45,6 @@ private:
     RECT m_window;
     std::vector<std::pair<Region, COLORREF>> m_pieces;
 };
-
-// The width and height of a rectangle, which may take 33 bits.
-std::int64_t WidthOf(const RECT& rect)
-{
-    return std::int64_t(rect.right) - rect.left;
-}
-std::int64_t HeightOf(const RECT& rect)
-{
-    return std::int64_t(rect.bottom) - rect.top;
-}
 
 // A border round a rectangle too narrow or too low for two opposite sides.
 bool IsTooSmall(const RECT& rect, UINT flags)

@@ -6,16 +6,84 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace
 {
-// floor(n / d) for any signs, d != 0. The corners' coordinates take 33
-// bits, so the products of the mapping take up to 100.
-__int128 FloorDiv(__int128 n, __int128 d)
+// floor(n / d) for any signs, d != 0.
+template <class Int> Int FloorDiv(Int n, Int d)
 {
-    const __int128 q = n / d;
+    const Int q = n / d;
     return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+// The parallelogram in device pixels: its first corner and the edges to the
+// second and third. The corners' coordinates take 33 bits, so the
+// determinant takes up to 67 and the products of the mapping up to 100.
+struct SParallelogram
+{
+    std::int64_t x0;
+    std::int64_t y0;
+    std::int64_t e1x;
+    std::int64_t e1y;
+    std::int64_t e2x;
+    std::int64_t e2y;
+    __int128 det;
+};
+
+// The source's pixels as 0x00RRGGBB rows, and the mask's as 0 or 1 (empty
+// without a mask).
+struct SPlgSource
+{
+    const std::vector<std::uint32_t>& pixels;
+    const std::vector<std::uint8_t>& mask;
+    int width;
+    int height;
+};
+
+// Whether the mapping of every pixel of the area works in 64 bits with room
+// to spare: true for all but shapes billions of pixels across.
+bool FitsIn64Bits(const SParallelogram& shape, const SPlgSource& source, const RECT& area)
+{
+    // The largest doubled offset of a pixel centre from the first corner.
+    const auto reach = [](std::int64_t from, std::int64_t low, std::int64_t high) -> __int128
+    { return 2 * std::max(std::abs(low - from), std::abs(high - from)) + 1; };
+    const __int128 cx = reach(shape.x0, area.left, area.right);
+    const __int128 cy = reach(shape.y0, area.top, area.bottom);
+    const __int128 u = (cx * std::abs(shape.e2y) + cy * std::abs(shape.e2x)) * source.width;
+    const __int128 v = (cy * std::abs(shape.e1x) + cx * std::abs(shape.e1y)) * source.height;
+    const __int128 twiceDet = 2 * (shape.det < 0 ? -shape.det : shape.det);
+    return std::max({u, v, twiceDet}) < (__int128(1) << 62);
+}
+
+// Every pixel of the area whose centre lies in the parallelogram takes the
+// source pixel the centre maps back to; Int holds every product of the
+// mapping within the area.
+template <class Int>
+void MapPixels(Painter& painter, const SParallelogram& shape, const SPlgSource& source,
+               const RECT& area)
+{
+    const Int twiceDet = 2 * Int(shape.det);
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        for (int x = area.left; x < area.right; ++x)
+        {
+            // The pixel's centre, doubled to stay in integers, in the
+            // parallelogram's own axes scaled to source pixels.
+            const Int cx = 2 * Int(x) + 1 - 2 * Int(shape.x0);
+            const Int cy = 2 * Int(y) + 1 - 2 * Int(shape.y0);
+            const Int u = FloorDiv<Int>((cx * shape.e2y - cy * shape.e2x) * source.width, twiceDet);
+            const Int v =
+                FloorDiv<Int>((cy * shape.e1x - cx * shape.e1y) * source.height, twiceDet);
+            if (u < 0 || u >= source.width || v < 0 || v >= source.height ||
+                !painter.IsVisible(x, y))
+                continue;
+            const std::size_t at = std::size_t(v) * std::size_t(source.width) + std::size_t(u);
+            if (source.mask.empty() || source.mask[at] != 0)
+                painter.PutPixel(x, y, source.pixels[at]);
+        }
+    }
 }
 
 // The pixels of a rectangle of a DC as 0x00RRGGBB rows, through a 32-bit
@@ -85,11 +153,12 @@ BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, i
     const std::int64_t e1y = std::int64_t(p1.y) - p0.y;
     const std::int64_t e2x = std::int64_t(p2.x) - p0.x;
     const std::int64_t e2y = std::int64_t(p2.y) - p0.y;
-    const __int128 det = __int128(e1x) * e2y - __int128(e1y) * e2x;
-    if (det == 0)
+    const SParallelogram shape{
+        p0.x, p0.y, e1x, e1y, e2x, e2y, __int128(e1x) * e2y - __int128(e1y) * e2x};
+    if (shape.det == 0)
         return FALSE;
-    const std::vector<std::uint32_t> source = CopyOut(hdcSrc, xSrc, ySrc, width, height);
-    if (source.empty())
+    const std::vector<std::uint32_t> pixels = CopyOut(hdcSrc, xSrc, ySrc, width, height);
+    if (pixels.empty())
         return FALSE;
     std::vector<std::uint8_t> mask;
     if (hbmMask != nullptr && (mask = ReadMask(hbmMask, xMask, yMask, width, height)).empty())
@@ -101,28 +170,14 @@ BOOL PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, i
     const RECT clip = session.GetClip().GetBounds();
     const auto corner = {std::int64_t(p0.x), std::int64_t(p1.x), std::int64_t(p2.x), p1.x + e2x};
     const auto cornerY = {std::int64_t(p0.y), std::int64_t(p1.y), std::int64_t(p2.y), p1.y + e2y};
-    const int left = int(std::max<std::int64_t>(clip.left, std::min(corner)));
-    const int right = int(std::min<std::int64_t>(clip.right, std::max(corner)));
-    const int top = int(std::max<std::int64_t>(clip.top, std::min(cornerY)));
-    const int bottom = int(std::min<std::int64_t>(clip.bottom, std::max(cornerY)));
-    Painter& painter = session.GetPainter();
-    for (int y = top; y < bottom; ++y)
-    {
-        for (int x = left; x < right; ++x)
-        {
-            // The pixel's centre, doubled to stay in integers, in the
-            // parallelogram's own axes scaled to source pixels.
-            const std::int64_t cx = 2 * std::int64_t(x) + 1 - 2 * std::int64_t(p0.x);
-            const std::int64_t cy = 2 * std::int64_t(y) + 1 - 2 * std::int64_t(p0.y);
-            const __int128 u = FloorDiv((__int128(cx) * e2y - __int128(cy) * e2x) * width, 2 * det);
-            const __int128 v =
-                FloorDiv((__int128(cy) * e1x - __int128(cx) * e1y) * height, 2 * det);
-            if (u < 0 || u >= width || v < 0 || v >= height || !painter.IsVisible(x, y))
-                continue;
-            const std::size_t at = std::size_t(v) * std::size_t(width) + std::size_t(u);
-            if (mask.empty() || mask[at] != 0)
-                painter.PutPixel(x, y, source[at]);
-        }
-    }
+    const RECT area{int(std::max<std::int64_t>(clip.left, std::min(corner))),
+                    int(std::max<std::int64_t>(clip.top, std::min(cornerY))),
+                    int(std::min<std::int64_t>(clip.right, std::max(corner))),
+                    int(std::min<std::int64_t>(clip.bottom, std::max(cornerY)))};
+    const SPlgSource source{pixels, mask, width, height};
+    if (FitsIn64Bits(shape, source, area))
+        MapPixels<std::int64_t>(session.GetPainter(), shape, source, area);
+    else
+        MapPixels<__int128>(session.GetPainter(), shape, source, area);
     return TRUE;
 }

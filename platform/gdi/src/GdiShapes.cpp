@@ -300,10 +300,8 @@ Region InnerFrame(const Region& shape, int width, int height)
 
 Region RoundRectCoverage(const RECT& rect, int cornerWidth, int cornerHeight, const RECT& window)
 {
-    const int w = int(std::clamp<std::int64_t>(cornerWidth, 0,
-                                               std::int64_t(rect.right) - std::int64_t(rect.left)));
-    const int h = int(std::clamp<std::int64_t>(cornerHeight, 0,
-                                               std::int64_t(rect.bottom) - std::int64_t(rect.top)));
+    const int w = int(std::clamp<std::int64_t>(cornerWidth, 0, WidthOf(rect)));
+    const int h = int(std::clamp<std::int64_t>(cornerHeight, 0, HeightOf(rect)));
     if (w < 2 || h < 2)
         return Region(rect).Intersect(window);
     Region result(RECT{rect.left + w / 2, rect.top, rect.right - w / 2, rect.bottom});

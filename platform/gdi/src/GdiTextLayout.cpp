@@ -116,7 +116,7 @@ TextBlock LayoutTextBlock(RealFont& font, const std::u32string& text, const RECT
     const bool singleLine = format & DT_SINGLELINE;
     const bool noPrefix = format & DT_NOPREFIX;
     // A rectangle may span more than 32 bits; its lines never do.
-    const int width = SaturatedCoordinate(std::int64_t(device.right) - device.left);
+    const int width = SaturatedCoordinate(WidthOf(device));
     std::vector<std::u32string> lines;
     for (const std::u32string& line : SplitLines(text, singleLine))
     {
@@ -148,14 +148,14 @@ TextBlock LayoutTextBlock(RealFont& font, const std::u32string& text, const RECT
     block.nHeight = lineHeight * int(block.runs.size());
     std::int64_t y = device.top;
     if (singleLine && (format & DT_VCENTER))
-        y = device.top + (std::int64_t(device.bottom) - device.top - block.nHeight) / 2;
+        y = device.top + (HeightOf(device) - block.nHeight) / 2;
     else if (singleLine && (format & DT_BOTTOM))
         y = std::int64_t(device.bottom) - block.nHeight;
     for (const int w : widths)
     {
         std::int64_t x = device.left;
         if (format & DT_CENTER)
-            x = device.left + (std::int64_t(device.right) - device.left - w) / 2;
+            x = device.left + (WidthOf(device) - w) / 2;
         else if (format & DT_RIGHT)
             x = std::int64_t(device.right) - w;
         block.origins.push_back(POINT{SaturatedCoordinate(x), SaturatedCoordinate(y)});

@@ -1,5 +1,7 @@
 #include "Region.h"
 
+#include "GdiCoordinates.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -278,8 +280,7 @@ std::vector<RECT> Region::GetRects() const
 // round to the other end.
 void Region::Offset(int dx, int dy)
 {
-    const auto moved = [](int v, int d)
-    { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(v) + d, INT_MIN, INT_MAX)); };
+    const auto moved = [](int v, int d) { return SaturatedCoordinate(std::int64_t(v) + d); };
     const RECT bounds = GetBounds();
     if (moved(bounds.left, dx) == std::int64_t(bounds.left) + dx &&
         moved(bounds.right, dx) == std::int64_t(bounds.right) + dx &&

@@ -187,6 +187,5 @@ protected:
 
     CPoint m_ptLast;
     CPoint m_ptOffset;
-    CRect m_rectShown;
     std::unique_ptr<CDockOutline> m_pOutline;
 };

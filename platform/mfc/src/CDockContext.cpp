@@ -61,7 +61,6 @@ void CDockContext::StartDrag(CPoint ptScreen)
                                         m_pBar->IsFloating() != FALSE, m_pBar->m_dwStyle);
     m_ptLast = ptScreen;
     m_ptOffset = ptOffset;
-    m_rectShown.SetRectEmpty();
     m_bDragging = FALSE;
 
     const HWND hBar = m_pBar->m_hWnd;
@@ -147,13 +146,11 @@ void CDockContext::DrawOutline(const CRect& rect)
     if (m_pOutline == nullptr)
         m_pOutline = std::make_unique<CDockOutline>();
     m_pOutline->Show(rect, kOutline);
-    m_rectShown = rect;
 }
 
 void CDockContext::EndDrag(bool bDrop)
 {
     m_pOutline.reset();
-    m_rectShown.SetRectEmpty();
     if (::GetCapture() == m_pBar->m_hWnd)
         ::ReleaseCapture();
     if (!bDrop || !m_bDragging)

@@ -2,6 +2,7 @@
 
 #include "ComObject.h"
 #include "ShellContentType.h"
+#include "ShellItemIds.h"
 #include "TextRecode.h"
 #include "WinClipboard.h"
 #include "WinCodePage.h"
@@ -11,7 +12,6 @@
 #include "WinShellExecute.h"
 
 #include <gio/gio.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,10 +128,7 @@ private:
         // is checked here.
         for (const std::string& path : m_paths)
         {
-            struct stat info
-            {
-            };
-            if (lstat(path.c_str(), &info) != 0)
+            if (!IsItemPresent(path))
             {
                 std::fprintf(stderr, "Shell menu: \"%s\" is gone\n", path.c_str());
                 return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);

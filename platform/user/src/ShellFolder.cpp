@@ -243,11 +243,8 @@ public:
         for (UINT i = 0; i < cidl; ++i)
         {
             // An item gone since it was listed has nothing to offer.
-            struct stat info
-            {
-            };
             paths.push_back(PathOf(apidl[i]));
-            if (paths.back().empty() || lstat(paths.back().c_str(), &info) != 0)
+            if (!IsItemPresent(paths.back()))
                 return E_FAIL;
         }
         *ppv = CreateShellContextMenu(std::move(paths));

@@ -4,6 +4,7 @@
 #include "WinFile.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,14 @@ bool HasDrive(const std::string& path)
 // Identifiers hold at most this many bytes of a component.
 constexpr std::size_t kMaxComponent = 0xFFFF - sizeof(USHORT);
 } // namespace
+
+bool IsItemPresent(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return !path.empty() && lstat(path.c_str(), &info) == 0;
+}
 
 std::string HomeFolder()
 {

@@ -23,6 +23,9 @@ bool IsAbsolutePath(const std::string& path);
 // otherwise the root "/"; "\" is taken for "/", a leading drive letter,
 // "." and empty parts dropped.
 ShellComponents ComponentsOfPath(const std::string& path);
+// Whether the path still names an item (a link that leads nowhere
+// included): an item listed or offered may have gone since.
+bool IsItemPresent(const std::string& path);
 // The home folder, without a trailing separator.
 std::string HomeFolder();
 // A path handed to the shell in UTF-16 as the file system's bytes (UTF-8),

@@ -677,10 +677,12 @@ BOOL TreeViewControl::EnsureItemVisible(HTREEITEM hItem)
         return TRUE;
     EnsureVisible(nRow);
     // Sideways the item's icon and label come into view, within the width
-    // of the rows now shown.
+    // of the rows now shown. Updating the bar measured the rows shown,
+    // unless the bars were being set already or do not scroll sideways.
     UpdateScrollBar();
-    const int nLeft = Columns(hItem) * m_nIndent;
-    EnsureSpanVisible(nLeft, nLeft + IconAdvance() + MeasureLabel(hItem));
+    if (hItem->nExtentGeneration != m_nGeneration)
+        MeasureLabel(hItem);
+    EnsureSpanVisible(Columns(hItem) * m_nIndent, hItem->cxExtent);
     return TRUE;
 }
 

@@ -3,12 +3,39 @@
 #include "ChildProcess.h"
 #include "TempFolder.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+namespace
+{
+// Set while a test plays a user whose watches have all been taken by other
+// programs.
+std::atomic<bool> g_watchesExhausted{false};
+} // namespace
+
+// Stands in for the system's call, which it passes on unless watches are
+// playing exhausted.
+extern "C" __attribute__((visibility("default"))) int inotify_add_watch(int fd, const char* path,
+                                                                        std::uint32_t mask) noexcept
+{
+    if (g_watchesExhausted)
+    {
+        errno = ENOSPC;
+        return -1;
+    }
+    using AddWatch = int (*)(int, const char*, std::uint32_t);
+    static const auto next = reinterpret_cast<AddWatch>(dlsym(RTLD_NEXT, "inotify_add_watch"));
+    return next(fd, path, mask);
+}
 
 namespace
 {
@@ -133,6 +160,20 @@ TEST(NativePath, AForkedChildLeavesTheParentsKnowledgeAlone)
     EXPECT_EQ(child.ReadReport(), 'y');
     child.Wait();
     EXPECT_EQ(ResolveNativePath(written.c_str()), folder.GetPath("Child.TXT"));
+}
+
+// With no watch left to the user the folder is read at every look.
+TEST(NativePath, AFolderThatCannotBeWatchedIsRead)
+{
+    CTempFolder folder;
+    folder.WriteFile("Data/IMG1.DCM", "x");
+    g_watchesExhausted = true;
+    const std::string first = ResolveNativePath((folder.GetPath() + "/data/img1.dcm").c_str());
+    folder.WriteFile("Data/Img2.Dcm", "y");
+    const std::string second = ResolveNativePath((folder.GetPath() + "/DATA/IMG2.DCM").c_str());
+    g_watchesExhausted = false;
+    EXPECT_EQ(first, folder.GetPath("Data/IMG1.DCM"));
+    EXPECT_EQ(second, folder.GetPath("Data/Img2.Dcm"));
 }
 
 TEST(NativePath, ComparesFileNamesWithoutRegardToAsciiCase)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -310,6 +311,19 @@ TEST(Draw, AngleArcRunsCounterClockwiseAndEndsAtTheArcEnd)
     EXPECT_EQ(s.At(9, 30), kWhite);  // lower left quarter untouched
     EXPECT_EQ(s.At(30, 31), kWhite); // lower right untouched
     EXPECT_EQ(s.At(25, 20), kBlack); // the line from the centre to the start
+}
+
+// An angle that is not a number has no point on the circle: its ends come
+// to the origin rather than to wherever the conversion of a NaN lands.
+TEST(Draw, AngleArcOfANaNAngleEndsAtTheOrigin)
+{
+    GdiTestSurface s(41, 41);
+    MoveToEx(s.Dc(), 20, 20, nullptr);
+    EXPECT_TRUE(AngleArc(s.Dc(), 20, 20, 15, std::numeric_limits<float>::quiet_NaN(), 90.0f));
+    POINT pt{-1, -1};
+    GetCurrentPositionEx(s.Dc(), &pt);
+    EXPECT_EQ(pt.x, 0);
+    EXPECT_EQ(pt.y, 0);
 }
 
 TEST(Draw, LongLinesAreClippedBeforeStepping)

@@ -166,6 +166,26 @@ TEST(PlgBlt, MaskLetsOnlyItsSetPixelsThroughAndTheClipHolds)
     EXPECT_EQ(dst.At(kL + 2, kT), kPaper);
 }
 
+// Corners near the ends of the coordinate range: the mapping's products
+// outgrow 64 bits, and the surface still shows the source's four pixels
+// meeting where the shape's middle lies.
+TEST(PlgBlt, CornersNearTheEndsOfTheRangeMapExactly)
+{
+    GdiTestSurface src(2, 2);
+    PaintMarkers(src);
+    GdiTestSurface dst(20, 20, kPaper);
+    constexpr int kMiddle = 10;
+    constexpr int kHalf = 2000000000;
+    const POINT points[3] = {{kMiddle - kHalf, kMiddle - kHalf},
+                             {kMiddle + kHalf, kMiddle - kHalf},
+                             {kMiddle - kHalf, kMiddle + kHalf}};
+    ASSERT_TRUE(PlgBlt(dst.Dc(), points, src.Dc(), 0, 0, 2, 2, nullptr, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(dst.At(x, y), Marker(x >= kMiddle ? 1 : 0, y >= kMiddle ? 1 : 0))
+                << x << "," << y;
+}
+
 TEST(PlgBlt, CollinearPointsOrAnEmptySourceFail)
 {
     GdiTestSurface src(kW, kH);
