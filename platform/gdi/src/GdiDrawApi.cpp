@@ -120,6 +120,13 @@ BOOL DrawArc(DeviceContext& dc, const RECT& box, double a0, double sweep)
     session.GetPainter().StrokeArc(MakePenStroke(dc, *pen), box, a0, sweep, dc.State().nRop2);
     return TRUE;
 }
+
+// An arc swept round more than once covers the whole ellipse: one turn
+// draws its pixels, where the steps of countless turns cannot be counted.
+double OneTurnAtMost(double sweep)
+{
+    return std::fabs(sweep) > 2 * kPi ? std::copysign(2 * kPi, sweep) : sweep;
+}
 } // namespace
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
@@ -291,8 +298,8 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweep
     const RECT logicalBox = InflatedRect(RECT{x, y, x, y}, int(radius));
     const RECT box = NormalisedDeviceRect(*dc, logicalBox.left, logicalBox.top, logicalBox.right,
                                           logicalBox.bottom);
-    if (radius > 0 && sweep != 0)
-        DrawArc(*dc, box, a0, sweep);
+    if (radius > 0 && sweep != 0 && std::isfinite(a0) && std::isfinite(sweep))
+        DrawArc(*dc, box, a0, OneTurnAtMost(sweep));
     dc->State().current = end;
     return TRUE;
 }

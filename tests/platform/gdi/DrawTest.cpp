@@ -313,6 +313,33 @@ TEST(Draw, AngleArcRunsCounterClockwiseAndEndsAtTheArcEnd)
     EXPECT_EQ(s.At(25, 20), kBlack); // the line from the centre to the start
 }
 
+TEST(Draw, AnArcSweptRoundCountlessTimesCoversTheWholeCircle)
+{
+    // Drawn from the centre, so the lines to the start are alike; a wide
+    // pen, whose arc is a path of steps along it.
+    const auto draw = [](GdiTestSurface& s, float sweep)
+    {
+        Selected pen(s.Dc(), CreatePen(PS_SOLID, 3, RGB(0, 0, 0)));
+        MoveToEx(s.Dc(), 20, 20, nullptr);
+        AngleArc(s.Dc(), 20, 20, 15, 0.0f, sweep);
+    };
+    GdiTestSurface once(41, 41);
+    draw(once, 360.0f);
+    for (const float sweep : {720.0f, 1e30f, -1e30f})
+    {
+        GdiTestSurface many(41, 41);
+        draw(many, sweep);
+        // Every pixel of the circle, and nothing near the centre but the
+        // line to the start (the ends' caps may differ).
+        for (int y = 0; y < 41; ++y)
+            for (int x = 0; x < 41; ++x)
+                ASSERT_TRUE(once.At(x, y) != kBlack || many.At(x, y) == kBlack)
+                    << sweep << " at " << x << "," << y;
+        EXPECT_EQ(many.At(20, 10), kWhite) << sweep;
+        EXPECT_EQ(many.At(10, 20), kWhite) << sweep;
+    }
+}
+
 // An angle that is not a number has no point on the circle: its ends come
 // to the origin rather than to wherever the conversion of a NaN lands.
 TEST(Draw, AngleArcOfANaNAngleEndsAtTheOrigin)
