@@ -453,6 +453,10 @@ void CHTMLBrowser::CompleteWhenWhole()
         return;
     // The host sees the whole page when told it is complete.
     CatchUp(true);
+    // Built with the sheets now in, the page may ask for their pictures and
+    // imports; their arrival comes back here.
+    if (!m_sheetsOnTheWay.empty() || !m_picturesOnTheWay.empty())
+        return;
     m_loading.reset();
     m_view.OnProgressChange(-1, 100);
     m_view.OnDownloadComplete();
