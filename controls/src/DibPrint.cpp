@@ -4,9 +4,9 @@
 #include "DibLock.h"
 #include "DibLog.h"
 #include "PrintAbort.h"
+#include "WholeChars.h"
 #include "WinDialog.h"
 #include "WinInput.h"
-#include "WinMbString.h"
 #include "WinPrintDialog.h"
 #include "WinWindow.h"
 
@@ -58,24 +58,13 @@ SIZE PrintSize(HDC hdc, WORD option, WORD xScale, WORD yScale, DWORD width, DWOR
     return SIZE{PageLength(dpiX * pageHeight * width / (dpiY * height)), pageHeight};
 }
 
-// The job's name holds at most 31 bytes; a character of the ANSI code page
-// that would not fit whole is left out rather than cut, so that the title
-// never ends in half a character.
+// The job's name holds at most 31 bytes, never ending in half a character.
 std::string DocumentName(const char* docName)
 {
-    constexpr std::ptrdiff_t kMaxBytes = 31;
+    constexpr std::size_t kMaxBytes = 31;
     if (docName == nullptr)
         return {};
-    const auto* begin = reinterpret_cast<const unsigned char*>(docName);
-    const unsigned char* end = begin;
-    while (*end != 0)
-    {
-        const unsigned char* next = _mbsinc(end);
-        if (next - begin > kMaxBytes)
-            break;
-        end = next;
-    }
-    return std::string(docName, std::size_t(end - begin));
+    return std::string(docName, WholeCharBytes(docName, kMaxBytes));
 }
 
 WORD PrintPage(HDC hdc, char* dib, const SIZE& size, LPSTR docName)

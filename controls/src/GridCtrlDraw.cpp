@@ -529,10 +529,8 @@ int CGridCtrl::ShownLength(LPCSTR text, int nLength)
     if (nLength <= kMaxShownChars)
         return nLength;
     const auto* pStart = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* p = pStart;
-    for (int nChars = 0; nChars < kMaxShownChars && p - pStart < nLength; ++nChars)
-        p += _mbclen(p);
-    return int(std::min<std::ptrdiff_t>(p - pStart, nLength));
+    const unsigned char* pEnd = _mbsninc(pStart, kMaxShownChars);
+    return int(std::min<std::ptrdiff_t>(pEnd - pStart, nLength));
 }
 
 void CGridCtrl::DrawCellText(CDC* pDC, CGridCell* pCell, CRect rect, BOOL bBold)

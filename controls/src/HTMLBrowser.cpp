@@ -382,6 +382,11 @@ void CHTMLBrowser::Stop()
 void CHTMLBrowser::AbandonLoad()
 {
     m_pending.reset();
+    // A rebuild of the page being dropped would ask again for the parts let
+    // go here, or, after the next load let go of the sheets, for the sheets.
+    // Nor may it run here: a clicked link drops the load from within the
+    // engine's handling of the click. What came stays due for a layout.
+    m_bRebuildDue = false;
     m_downloads.CancelAll();
     m_sheetsOnTheWay.clear();
     m_picturesOnTheWay.clear();
@@ -453,6 +458,10 @@ void CHTMLBrowser::CompleteWhenWhole()
         return;
     // The host sees the whole page when told it is complete.
     CatchUp(true);
+    // Built with the sheets now in, the page may ask for their pictures and
+    // imports; their arrival comes back here.
+    if (!m_sheetsOnTheWay.empty() || !m_picturesOnTheWay.empty())
+        return;
     m_loading.reset();
     m_view.OnProgressChange(-1, 100);
     m_view.OnDownloadComplete();

@@ -28,15 +28,6 @@ void StartCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What a fetch that failed answers; nError for a refusal is its status.
-HTMLResponse Failed(const std::string& url, unsigned long nError = INET_E_RESOURCE_NOT_FOUND)
-{
-    HTMLResponse response;
-    response.finalUrl = url;
-    response.nError = nError;
-    return response;
-}
-
 curl_slist* HeaderList(const std::string& headers)
 {
     curl_slist* pHeaders = nullptr;
@@ -79,10 +70,10 @@ struct CHTMLDownloads::Transfer
         {
             std::fprintf(stderr, "HTMLView: cannot load \"%s\": %s\n", target.c_str(),
                          curl_easy_strerror(result));
-            return Failed(request.url);
+            return NotFound(request.url);
         }
         if (nStatus >= 400)
-            return Failed(request.url, static_cast<unsigned long>(nStatus));
+            return NotFound(request.url, static_cast<unsigned long>(nStatus));
         HTMLResponse response;
         response.bOk = true;
         response.finalUrl = pszFinal != nullptr ? pszFinal : target;
@@ -181,7 +172,7 @@ void CHTMLDownloads::Poll()
     std::vector<Finished> finished;
     for (auto& pTransfer : m_unstarted)
     {
-        HTMLResponse response = Failed(pTransfer->request.url);
+        HTMLResponse response = NotFound(pTransfer->request.url);
         finished.emplace_back(std::move(pTransfer), std::move(response));
     }
     m_unstarted.clear();

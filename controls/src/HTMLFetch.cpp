@@ -53,14 +53,6 @@ HTMLResponse Found(std::string url, std::string body, std::string contentType = 
     return response;
 }
 
-HTMLResponse NotFound(const std::string& url)
-{
-    HTMLResponse response;
-    response.nError = INET_E_RESOURCE_NOT_FOUND;
-    response.finalUrl = url;
-    return response;
-}
-
 HTMLResponse FetchFile(const std::string& url)
 {
     std::string path = url.substr(std::string("file://").size());
@@ -120,6 +112,14 @@ HTMLResponse FetchURL(const HTMLRequest& request)
     if (StartsWith(request.url, "res://"))
         return FetchResource(request.url);
     return NotFound(request.url);
+}
+
+HTMLResponse NotFound(const std::string& url, unsigned long nError)
+{
+    HTMLResponse response;
+    response.nError = nError;
+    response.finalUrl = url;
+    return response;
 }
 
 bool IsWebURL(const std::string& url)

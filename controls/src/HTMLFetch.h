@@ -6,6 +6,8 @@
 // CHTMLDownloads. Every read is bounded in size (and a web one in time).
 #pragma once
 
+#include "HTMLView.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +35,8 @@ constexpr std::size_t kHTMLMaxBody = 32u << 20;
 
 // A file, a resource or about:, read now. A web address is not found here.
 HTMLResponse FetchURL(const HTMLRequest& request);
+// What a read that failed answers; nError for a refusal is its status.
+HTMLResponse NotFound(const std::string& url, unsigned long nError = INET_E_RESOURCE_NOT_FOUND);
 // An "http://" or "https://" address.
 bool IsWebURL(const std::string& url);
 

@@ -8,6 +8,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cctype>
 
 IMPLEMENT_DYNAMIC(CMaskEdit, CEdit)
@@ -123,32 +124,25 @@ const unsigned char* Bytes(const CString& text)
 int OffsetOfChar(const CString& text, int nIndex)
 {
     const unsigned char* const pBegin = Bytes(text);
-    const unsigned char* p = pBegin;
-    for (; nIndex > 0 && *p != 0; --nIndex)
-        p = _mbsinc(p);
-    return int(p - pBegin);
+    return int(_mbsninc(pBegin, std::size_t(std::max(nIndex, 0))) - pBegin);
 }
 
-// The number of characters in the first nOffset bytes.
+// The number of characters in the first nOffset bytes; the edit keeps its
+// positions on characters' starts.
 int CharsBefore(const CString& text, int nOffset)
 {
-    const unsigned char* const pBegin = Bytes(text);
-    int nCount = 0;
-    for (const unsigned char* p = pBegin; *p != 0 && p - pBegin < nOffset; p = _mbsinc(p))
-        ++nCount;
-    return nCount;
+    return int(_mbsnccnt(Bytes(text), std::size_t(std::max(nOffset, 0))));
 }
 
 int CharCount(const CString& text)
 {
-    return CharsBefore(text, text.GetLength());
+    return int(_mbslen(Bytes(text)));
 }
 
 // Character nIndex as a code; 0 past the end.
 UINT CharAt(const CString& text, int nIndex)
 {
-    const unsigned char* p = Bytes(text) + OffsetOfChar(text, nIndex);
-    return CodeOf(std::string(reinterpret_cast<const char*>(p), _mbclen(p)));
+    return _mbsnextc(Bytes(text) + OffsetOfChar(text, nIndex));
 }
 
 void ReplaceChar(CString& text, int nIndex, const std::string& bytes)

@@ -73,11 +73,6 @@ CPrintAbort::~CPrintAbort()
     gAbortDialog = nullptr;
 }
 
-bool CPrintAbort::IsCancelled() const
-{
-    return gUserAbort;
-}
-
 void CPrintAbort::LogFailure(const char* pszFunction) const
 {
     LogControlFailure(pszFunction, gUserAbort ? "cancelled" : "the printer failed");

@@ -23,8 +23,6 @@ public:
 
     // Whether the printer took the abort procedure.
     bool IsInstalled() const { return m_bInstalled; }
-    // Whether the user cancelled the job.
-    bool IsCancelled() const;
     // The log line of a job that did not end with its document printed.
     void LogFailure(const char* pszFunction) const;
 

@@ -1,6 +1,6 @@
 #include "TabbedViews.h"
 
-#include "WinMbString.h"
+#include "WholeChars.h"
 
 #include <algorithm>
 
@@ -13,16 +13,7 @@ CString CutTabText(LPCSTR lpszText)
 {
     if (lpszText == nullptr)
         return CString();
-    const auto* pBegin = reinterpret_cast<const unsigned char*>(lpszText);
-    const unsigned char* pEnd = pBegin;
-    while (*pEnd != '\0')
-    {
-        const unsigned char* pNext = _mbsinc(pEnd);
-        if (static_cast<std::size_t>(pNext - pBegin) > kTabTextBytes)
-            break;
-        pEnd = pNext;
-    }
-    return CString(lpszText, static_cast<int>(pEnd - pBegin));
+    return CString(lpszText, static_cast<int>(WholeCharBytes(lpszText, kTabTextBytes)));
 }
 
 CWnd* CreateTabbedView(CWnd* pContainer, CRuntimeClass* pViewClass, CCreateContext* pContext,

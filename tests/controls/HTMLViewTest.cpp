@@ -3,7 +3,8 @@
 // navigates with the events in their order; back and forward; a missing
 // page raises the error event; pages from a loopback web server and from a
 // resource; a web page shown while its slow style sheet and picture are
-// on their way, the window answering meanwhile; a navigation or a stop
+// on their way, the window answering meanwhile; a page not whole until the
+// picture its late sheet names is in; a navigation or a stop
 // dropping a load in progress; the pictures of a page asked for a few at a
 // time; a page printed to PDF; and pictures of every
 // kind blended over the page, damaged ones left out, with dotted and dashed
@@ -369,6 +370,36 @@ TEST_F(HTMLViewTest, AWebPageShowsWhileItsSlowSheetAndPictureComeAndTheWindowAns
     EXPECT_GT(CountPixels(whole, all, kSheetColour), 400 * (100 - yScrolled) / 2);
     EXPECT_GE(Find(kLinkBlock).y, blockBefore.y + 60 - 20);
     EXPECT_EQ(::GetScrollPos(Browser(), SB_VERT), yScrolled);
+}
+
+TEST_F(HTMLViewTest, APageWaitsForThePictureItsLateSheetAsksFor)
+{
+    CLoopbackHttpServer server;
+    ASSERT_TRUE(server.IsRunning());
+    const std::vector<std::uint8_t> bitmap =
+        BitmapFileOf(30, 30, [](int, int) { return kPictureColour; });
+    server.SetPage("/backed.html", {200, "text/html",
+                                    "<html><head><title>Backed</title>"
+                                    "<link rel=\"stylesheet\" href=\"late.css\"></head><body>"
+                                    "<div id=\"backed\" style=\"width:30px;height:30px\"></div>"
+                                    "</body></html>"});
+    server.SetPage("/late.css", {200, "text/css", "#backed { background-image: url(back.bmp); }"});
+    server.SetPage("/back.bmp",
+                   {200, "image/bmp", std::string(bitmap.begin(), bitmap.end()), kSlowMs});
+    const std::string url = server.Url("/backed.html");
+    m_view.Navigate(url.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Has(server.GetRequests(), "GET /back.bmp"); }));
+    m_harness.PumpPending();
+
+    // The sheet is in, the picture it names is not: the page is not whole.
+    EXPECT_TRUE(m_view.GetBusy());
+    EXPECT_FALSE(Has(m_view.events, "DocumentComplete " + url));
+    server.ReleaseDelayed();
+    ASSERT_TRUE(PumpUntil([&] { return !m_view.GetBusy(); }));
+    EXPECT_TRUE(Has(m_view.events, "DocumentComplete " + url));
+    const WindowPicture picture = ClientPictureOf(Browser());
+    EXPECT_EQ(CountPixels(picture, CRect(0, 0, picture.nWidth, picture.nHeight), kPictureColour),
+              30 * 30);
 }
 
 TEST_F(HTMLViewTest, ANavigationOrAStopWhileAPageLoadsDropsWhatIsOnItsWayWithTheEventsInOrder)

@@ -36,6 +36,15 @@ extern "C"
 
     PLATFORMBASE_API unsigned char* _mbsinc(const unsigned char* position);
     PLATFORMBASE_API std::size_t _mbclen(const unsigned char* position);
+    // count characters on, or at the terminating null when the text has
+    // fewer; null for null.
+    PLATFORMBASE_API unsigned char* _mbsninc(const unsigned char* text, std::size_t count);
+    // The characters whose bytes all lie within the first count bytes,
+    // counted up to the terminating null.
+    PLATFORMBASE_API std::size_t _mbsnccnt(const unsigned char* text, std::size_t count);
+    PLATFORMBASE_API std::size_t _mbslen(const unsigned char* text);
+    // The code of the character at position; 0 at the terminating null.
+    PLATFORMBASE_API unsigned int _mbsnextc(const unsigned char* position);
     PLATFORMBASE_API int _ismbcspace(unsigned int ch);
     PLATFORMBASE_API int _ismbblead(unsigned int ch);
 }

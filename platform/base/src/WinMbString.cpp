@@ -278,6 +278,43 @@ std::size_t _mbclen(const unsigned char* position)
     return Page().GetCharLength(position);
 }
 
+unsigned char* _mbsninc(const unsigned char* text, std::size_t count)
+{
+    if (text == nullptr)
+        return nullptr;
+    const CCodePage& page = Page();
+    for (; count > 0 && *text != 0; --count)
+        text += page.GetCharLength(text);
+    return const_cast<unsigned char*>(text);
+}
+
+std::size_t _mbsnccnt(const unsigned char* text, std::size_t count)
+{
+    const CCodePage& page = Page();
+    std::size_t characters = 0;
+    for (const unsigned char* p = text; *p != 0; ++characters)
+    {
+        p += page.GetCharLength(p);
+        if (static_cast<std::size_t>(p - text) > count)
+            break;
+    }
+    return characters;
+}
+
+std::size_t _mbslen(const unsigned char* text)
+{
+    return _mbsnccnt(text, std::strlen(reinterpret_cast<const char*>(text)));
+}
+
+unsigned int _mbsnextc(const unsigned char* position)
+{
+    const std::size_t length = Page().GetCharLength(position);
+    unsigned int ch = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        ch = ch << 8 | position[i];
+    return ch;
+}
+
 int _ismbcspace(unsigned int ch)
 {
     return (ch == ' ' || (ch >= '\t' && ch <= '\r')) ? 1 : 0;

@@ -59,6 +59,60 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{936, "\xD6", 1}, LengthCase{936, "\x80", 1},
                       LengthCase{936, "\x81\x5C", 2}));
 
+// count characters on from the text's start, and the characters within its
+// first count bytes.
+struct CountCase
+{
+    UINT codePage;
+    const char* text;
+    std::size_t count;
+    long charsEndAt;
+    std::size_t charsWithin;
+};
+
+class WinMbStringCount : public ::testing::TestWithParam<CountCase>
+{
+};
+
+TEST_P(WinMbStringCount, CountsWholeCharactersUpToTheNull)
+{
+    const CountCase& c = GetParam();
+    CScopedCodePage page(c.codePage);
+    EXPECT_EQ(Offset(c.text, _mbsninc(U(c.text), c.count)), c.charsEndAt);
+    EXPECT_EQ(_mbsnccnt(U(c.text), c.count), c.charsWithin);
+}
+
+// "a", "\xC3\xA9" and "\xE2\x82\xAC" are one character each in UTF-8.
+const char kMixed[] = "a\xC3\xA9\xE2\x82\xAC";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WinMbStringCount,
+    ::testing::Values(CountCase{65001, kMixed, 0, 0, 0}, CountCase{65001, kMixed, 1, 1, 1},
+                      CountCase{65001, kMixed, 2, 3, 1}, CountCase{65001, kMixed, 3, 6, 2},
+                      CountCase{65001, kMixed, 5, 6, 2}, CountCase{65001, kMixed, 6, 6, 3},
+                      CountCase{65001, kMixed, 9, 6, 3}, CountCase{65001, "\xC3(", 2, 2, 2},
+                      CountCase{1252, "\xC3\xA9", 1, 1, 1}, CountCase{936, "\xD6\xD0x", 1, 2, 0},
+                      CountCase{936, "\xD6\xD0x", 2, 3, 1}, CountCase{936, "\xD6", 2, 1, 1}));
+
+TEST(WinMbString, NullTextStepsToNull)
+{
+    EXPECT_EQ(_mbsninc(nullptr, 3), nullptr);
+}
+
+TEST(WinMbString, LengthAndNextCharacterAreWholeCharacters)
+{
+    CScopedCodePage utf8(65001);
+    EXPECT_EQ(_mbslen(U(kMixed)), 3u);
+    EXPECT_EQ(_mbslen(U("")), 0u);
+    EXPECT_EQ(_mbsnextc(U(kMixed)), 'a');
+    EXPECT_EQ(_mbsnextc(U(kMixed + 1)), 0xC3A9u);
+    EXPECT_EQ(_mbsnextc(U(kMixed + 3)), 0xE282ACu);
+    EXPECT_EQ(_mbsnextc(U(kMixed + 6)), 0u);
+    CScopedCodePage chinese(936);
+    EXPECT_EQ(_mbslen(U("\xD6\xD0x")), 2u);
+    EXPECT_EQ(_mbsnextc(U("\xD6\xD0x")), 0xD6D0u);
+}
+
 TEST(WinMbString, LeadBytesFollowThePage)
 {
     {
