@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace
@@ -53,7 +52,35 @@ protected:
         PressKey(keysym, false);
     }
 
+    // Another client holds the keyboard while whileAway runs, then gives it
+    // back to the window.
+    void HoldKeyboardElsewhere(const std::function<void()>& whileAway)
+    {
+        const Window other =
+            XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100, 50, 50, 0, 0, 0);
+        XMapWindow(Outside(), other);
+        XSync(Outside(), False);
+        Settle();
+        XSetInputFocus(Outside(), other, RevertToParent, CurrentTime);
+        whileAway();
+        XSetInputFocus(Outside(), XidOf(m_hWnd), RevertToParent, CurrentTime);
+        XDestroyWindow(Outside(), other);
+        XSync(Outside(), False);
+    }
+
+    void TearDown() override
+    {
+        // Whatever the test's end, the next one starts with NumLock off.
+        if (m_bKeypadOneHeld)
+        {
+            PressKey(XK_KP_1, false);
+            Type(XK_Num_Lock);
+        }
+        X11BackendTest::TearDown();
+    }
+
     HWND m_hWnd = nullptr;
+    bool m_bKeypadOneHeld = false;
 };
 
 struct KeyCase
@@ -140,15 +167,7 @@ TEST_F(X11InputTest, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenItCome
     // another client takes the keyboard and gets Alt's release.
     PressKey(XK_Alt_L, true);
     ASSERT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) < 0; }));
-    const Window other =
-        XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100, 50, 50, 0, 0, 0);
-    XMapWindow(Outside(), other);
-    XSync(Outside(), False);
-    Settle();
-    XSetInputFocus(Outside(), other, RevertToParent, CurrentTime);
-    PressKey(XK_Alt_L, false);
-    XSetInputFocus(Outside(), XidOf(m_hWnd), RevertToParent, CurrentTime);
-    XSync(Outside(), False);
+    HoldKeyboardElsewhere([this] { PressKey(XK_Alt_L, false); });
     EXPECT_TRUE(PumpUntil([&] { return GetKeyState(VK_MENU) >= 0; }));
     EXPECT_GE(GetKeyState(VK_LMENU), 0);
     MessageLog().clear();
@@ -158,8 +177,6 @@ TEST_F(X11InputTest, AKeyReleasedWhileAnotherClientHeldTheKeyboardIsUpWhenItCome
     EXPECT_EQ(FindLogged(m_hWnd, WM_KEYDOWN)->wParam, WPARAM(VK_RETURN));
     EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYDOWN), nullptr);
     EXPECT_EQ(FindLogged(m_hWnd, WM_SYSKEYUP), nullptr) << "no Alt release reaches the window";
-    XDestroyWindow(Outside(), other);
-    XSync(Outside(), False);
 }
 
 TEST_F(X11InputTest, AKeypadDigitHeldWhileAnotherClientTookTheKeyboardStaysDown)
@@ -169,29 +186,15 @@ TEST_F(X11InputTest, AKeypadDigitHeldWhileAnotherClientTookTheKeyboardStaysDown)
     constexpr UINT kNumpad1 = VK_NUMPAD0 + 1;
     Type(XK_Num_Lock);
     PressKey(XK_KP_1, true);
-    const std::unique_ptr<void, std::function<void(void*)>> numLockOff(this,
-                                                                       [this](void*)
-                                                                       {
-                                                                           PressKey(XK_KP_1, false);
-                                                                           Type(XK_Num_Lock);
-                                                                       });
+    m_bKeypadOneHeld = true;
     ASSERT_TRUE(PumpUntil([&] { return GetKeyState(kNumpad1) < 0; }));
-    const Window other =
-        XCreateSimpleWindow(Outside(), DefaultRootWindow(Outside()), 600, 100, 50, 50, 0, 0, 0);
-    XMapWindow(Outside(), other);
-    XSync(Outside(), False);
-    Settle();
-    XSetInputFocus(Outside(), other, RevertToParent, CurrentTime);
-    XSetInputFocus(Outside(), XidOf(m_hWnd), RevertToParent, CurrentTime);
-    XSync(Outside(), False);
+    HoldKeyboardElsewhere([] {});
     // A key typed after the keyboard came back arrives after its key map.
     MessageLog().clear();
     Type(XK_a);
     ASSERT_TRUE(PumpUntil([&] { return FindLogged(m_hWnd, WM_KEYUP) != nullptr; }));
     EXPECT_LT(GetKeyState(kNumpad1), 0) << "the held key was let go";
     EXPECT_LT(GetAsyncKeyState(kNumpad1), 0);
-    XDestroyWindow(Outside(), other);
-    XSync(Outside(), False);
 }
 
 TEST_F(X11InputTest, TypedTextReachesWmCharInTheAnsiCodePage)
