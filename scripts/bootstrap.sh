@@ -25,8 +25,7 @@ done
 
 if [ -n "$missing" ]; then
     echo "bootstrap: installing$missing"
-    SUDO=""
-    if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+    . "$(dirname "$0")/apt_get.sh"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends $missing
 fi

@@ -20,10 +20,9 @@ for extra in SC_jpeg_no_color_transform_2.dcm rtplan.dump rtstruct.dump test1.js
 done
 
 WORK=$(mktemp -d)
-SUDO=""
-if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+. "$(dirname "$0")/apt_get.sh"
 if ! (cd "$WORK" && apt-get download -qq octave-dicom 2>/dev/null); then
-    $SUDO apt-get update -qq
+    apt_get update -qq
     (cd "$WORK" && apt-get download -qq octave-dicom 2>/dev/null)
 fi
 (cd "$WORK" && dpkg -x octave-dicom_*.deb x)
