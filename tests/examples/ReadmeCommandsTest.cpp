@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -91,5 +95,124 @@ TEST(ReadmeCommands, RunScriptRefusesWhatItCannotStartBeforeBuilding)
         RunShell("env -u DISPLAY '" + script + "' --example ControlGallery");
     EXPECT_EQ(noDisplay, 1);
     EXPECT_NE(noDisplaySaid.find("ControlGallery needs an X display"), std::string::npos);
+}
+
+// A folder of stand-in commands put first on the search path.
+class FakeCommands
+{
+public:
+    FakeCommands()
+        : m_dir(std::filesystem::temp_directory_path() / ("fake-bin-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
+    ~FakeCommands() { std::filesystem::remove_all(m_dir); }
+    void Add(const std::string& name, const std::string& body) const
+    {
+        std::ofstream(m_dir / name) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(m_dir / name, std::filesystem::perms::owner_all);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Env() const
+    {
+        return "env PATH='" + m_dir.string() + ":" + std::getenv("PATH") + "' ";
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Another program holding the package manager's lock makes apt-get fail at
+// once with the lock message; the set-up waits for it rather than stopping.
+TEST(ReadmeCommands, BootstrapWaitsForThePackageManagersLock)
+{
+    struct Case
+    {
+        const char* pszRefusal;
+        int nRefusals;
+        int nExit;
+        int nCalls;
+    } cases[] = {
+        {"E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)", 2,
+         0, 4},
+        {"E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 "
+         "(unattended-upgr)",
+         1, 0, 3},
+        {"E: Unable to locate package nosuchpackage", 1, 1, 1},
+    };
+    for (const Case& test : cases)
+    {
+        FakeCommands fake;
+        // Every package counts as missing.
+        fake.Add("dpkg-query", "exit 1\n");
+        fake.Add("sudo", "exec \"$@\"\n");
+        fake.Add("apt-get", "echo \"$*\" >>'" + fake.Path("calls") + "'\n" + "n=$(wc -l <'" +
+                                fake.Path("calls") + "')\n" + "if [ \"$n\" -le " +
+                                std::to_string(test.nRefusals) + " ]; then echo '" +
+                                test.pszRefusal + "' >&2; exit 100; fi\n");
+        const auto [exit, said] =
+            RunShell(fake.Env() + "'" + (kSource / "scripts/bootstrap.sh").string() + "'");
+        EXPECT_EQ(exit, test.nExit) << test.pszRefusal << "\n" << said;
+        std::istringstream calls(ReadFile(fake.Path("calls")));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(calls, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), std::size_t(test.nCalls)) << test.pszRefusal;
+        if (test.nExit == 0)
+        {
+            EXPECT_NE(lines.front().find("update"), std::string::npos);
+            EXPECT_NE(lines.back().find("install"), std::string::npos);
+            EXPECT_NE(lines.back().find("libgtest-dev"), std::string::npos);
+            EXPECT_NE(lines.back().find("DPkg::Lock::Timeout="), std::string::npos);
+        }
+    }
+}
+
+// The programs a backticked list in the README's one sentence holding `phrase`.
+std::set<std::string> ReadmeProgramsSaid(const std::string& phrase)
+{
+    std::string readme = ReadFile((kSource / "README.md").string());
+    for (char& c : readme)
+        if (c == '\n')
+            c = ' ';
+    std::set<std::string> programs;
+    const std::size_t at = readme.find(phrase);
+    if (at == std::string::npos)
+        return programs;
+    const std::size_t start = readme.rfind(". ", at);
+    const std::string sentence = readme.substr(start, readme.find(". ", at) - start);
+    static const std::regex name("`(PelivoRun|ShowDicom|SingleViewHost|ControlGallery)`");
+    for (std::sregex_iterator it(sentence.begin(), sentence.end(), name), end; it != end; ++it)
+        programs.insert((*it)[1]);
+    return programs;
+}
+
+// What the README says of each program without a display is what the run
+// script does: it refuses the ones said to need a display and goes on to
+// build the others (a stand-in cmake stops it there).
+TEST(ReadmeCommands, ReadmeAndRunScriptAgreeOnProgramsWithoutADisplay)
+{
+    FakeCommands fake;
+    fake.Add("cmake", "echo building; exit 97\n");
+    std::set<std::string> refused;
+    std::set<std::string> started;
+    for (const std::string program : {"PelivoRun", "ShowDicom", "SingleViewHost", "ControlGallery"})
+    {
+        const std::string script = (kSource / "scripts/run.sh").string();
+        const auto [exit, said] =
+            RunShell("env -u DISPLAY " + fake.Env() + "'" + script + "' --example " + program);
+        ASSERT_TRUE(exit == 1 || exit == 97) << program << ": " << said;
+        (exit == 1 ? refused : started).insert(program);
+    }
+    EXPECT_EQ(ReadmeProgramsSaid("need an X display"), refused);
+    EXPECT_EQ(ReadmeProgramsSaid("print what they show and end"), started);
 }
 } // namespace
