@@ -43,6 +43,9 @@ run() {
 }
 run "$OUT/rle/FuzzRleDecode"
 run "$OUT/jpeg2000/FuzzJ2kDecode" "$ROOT/fuzz/jpeg2000/seeds"
-for fuzzer in QuorexTurboFuzz QuorexDct12Fuzz QuorexLosslessFuzz; do
+# Each target over seeds in its own input form: the 8-bit target's start
+# with the byte that picks its layout.
+run "$OUT/jpeg/QuorexTurboFuzz" "$ROOT/fuzz/jpeg/seeds/turbo"
+for fuzzer in QuorexDct12Fuzz QuorexLosslessFuzz; do
     run "$OUT/jpeg/$fuzzer" "$ROOT/tests/data/jpeg"
 done
