@@ -5,7 +5,8 @@ The compile commands come from the fuzz builds, configured with clang, and
 for the sources no fuzz build compiles (the programs, the single-view
 library, the examples) from the sanitizer build. Each source is checked once,
 with the include folders and definitions of the first build that compiles
-it. Prints the errors of each source clang refuses; exits 1 if there is one.
+it. Prints the errors and warnings of each source clang refuses; exits 1 if
+there is one.
 
 Usage: clang_check.py <compile_commands.json> ...
 """
@@ -15,6 +16,12 @@ import os
 import shlex
 import subprocess
 import sys
+
+# Clang's warnings count as refusals, but for those the platform's design
+# means: each window class of the platform offers the Create and CreateEx its
+# callers know, whose parameters differ from the window base's virtual ones,
+# so it hides them.
+WARNINGS_OFF = ["-Wno-overloaded-virtual"]
 
 # Options of GCC or of code generation that a syntax check does without.
 DROPPED = {"-c", "-Wno-restrict", "-Winvalid-pch"}
@@ -36,7 +43,7 @@ def SyntaxCommand(entry):
             continue
         else:
             command.append(word)
-    return command + ["-fsyntax-only", "-w", source]
+    return command + ["-fsyntax-only", "-Werror"] + WARNINGS_OFF + [source]
 
 
 def Check(entry):

@@ -48,8 +48,11 @@ public:
         y = newY;
     }
 
+    // Two points compare as themselves, not as a point and its base, so that
+    // C++20's reversed candidates cannot make the comparison ambiguous; !=
+    // is rewritten from ==.
     bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
-    bool operator!=(POINT pt) const { return !(*this == pt); }
+    bool operator==(const CPoint& pt) const { return *this == static_cast<const POINT&>(pt); }
     CPoint& operator+=(POINT pt)
     {
         Offset(pt);
@@ -93,7 +96,7 @@ public:
         cy = newCY;
     }
     bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
-    bool operator!=(SIZE size) const { return !(*this == size); }
+    bool operator==(const CSize& size) const { return *this == static_cast<const SIZE&>(size); }
     CSize& operator+=(SIZE size)
     {
         cx += size.cx;
@@ -194,7 +197,7 @@ public:
         return *this;
     }
     bool operator==(const RECT& rect) const { return ::EqualRect(this, &rect) != FALSE; }
-    bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    bool operator==(const CRect& rect) const { return *this == static_cast<const RECT&>(rect); }
     CRect& operator+=(POINT pt)
     {
         OffsetRect(pt);

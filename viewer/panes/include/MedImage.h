@@ -95,7 +95,7 @@ public:
 
     // The corner labels of the image: the label configuration's items for
     // its modality, else the default builder's.
-    virtual void BuildImageLabels(ImageShow* show);
+    void BuildImageLabels(ImageShow* show) override;
     // Patient, study, series, image and frame numbers and the slice
     // geometry.
     virtual void BuildDefaultLabels(ImageShow* show);

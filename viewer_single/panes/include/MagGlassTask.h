@@ -74,7 +74,6 @@ private:
 
     double m_dFactor = StartFactor;
     int m_nBorderX = 2;
-    int m_nBorderY = 2;
     MedImage* m_pParent = nullptr;
     CPen m_YellowPen;
     CPen m_BlackPen;

@@ -210,7 +210,7 @@ public:
 public:
     // The corner labels of the image: its modality's image-tag items, else
     // the default texts; then the information labels.
-    virtual void BuildImageLabels(ImageShow* show);
+    void BuildImageLabels(ImageShow* show) override;
     // The corner lists from the items of the data set's modality; false,
     // the lists left as they are, when no item set applies.
     bool BuildModalityLabels(DICOMVRSet* set);

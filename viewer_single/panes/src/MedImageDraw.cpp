@@ -16,7 +16,6 @@ namespace pelivo
 namespace
 {
 
-constexpr COLORREF CornerMarkColor = 0x000080FF;
 constexpr int CornerMarkSide = 12;
 constexpr COLORREF RulerShadowColor = 0x00323232;
 constexpr double RoundingSlack = 1e-9;
