@@ -23,6 +23,34 @@ std::uint16_t DictionaryTypeCode(std::uint16_t group, std::uint16_t element)
     return DataDictionary::GetLibraryDictionary().Lookup(group, element);
 }
 
+// The VR of an element its stream does not state. A private element takes
+// the record of its block's creator, which the set holds before it, and is
+// UN without one, not 0, which the set would fill in from any vendor's
+// record at its tag; a tag that is a sequence under some creator is still
+// tried as one, by its body.
+std::uint16_t UnstatedTypeCode(const DICOMVRSet* set, std::uint16_t group, std::uint16_t element)
+{
+    DataDictionary& dictionary = DataDictionary::GetLibraryDictionary();
+    const std::uint16_t creatorElement = DataDictionary::GetCreatorElement(group, element);
+    if (creatorElement == 0)
+    {
+        return dictionary.LookupUnstated(group, element, nullptr);
+    }
+    const VR* creator = set != nullptr ? set->GetVR(group, creatorElement) : nullptr;
+    Lettra creatorText;
+    if (creator != nullptr)
+    {
+        creator->Extract(creatorText);
+    }
+    const std::uint16_t code = dictionary.LookupUnstated(
+        group, element, creator != nullptr ? static_cast<const char*>(creatorText) : nullptr);
+    if (code != VRCode::Unknown)
+    {
+        return code;
+    }
+    return DictionaryTypeCode(group, element) == VRCode::SQ ? VRCode::SQ : VRCode::UN;
+}
+
 } // namespace
 
 void DataSetCoding::SwapUnits(std::uint8_t* data, std::uint32_t length, int unit)
@@ -118,11 +146,11 @@ bool DataSetDecoder::Read32(std::uint32_t& value)
 // stream may carry 00 00 for the VR: the dictionary's VR is taken then (UN
 // in the full little-endian loop when the dictionary has none) and a
 // 2-byte length follows.
-bool DataSetDecoder::ReadTypeAndLength(Header& header, enLoop loop)
+bool DataSetDecoder::ReadTypeAndLength(const DICOMVRSet* set, Header& header, enLoop loop)
 {
     if (m_coding == enCoding::Implicit)
     {
-        header.typeCode = DictionaryTypeCode(header.group, header.element);
+        header.typeCode = UnstatedTypeCode(set, header.group, header.element);
         header.typeFromDictionary = true;
         return Read32(header.length);
     }
@@ -134,7 +162,7 @@ bool DataSetDecoder::ReadTypeAndLength(Header& header, enLoop loop)
     header.typeCode = VRCode::Make(static_cast<char>(letters[0]), static_cast<char>(letters[1]));
     if (header.typeCode == VRCode::Unknown)
     {
-        header.typeCode = DictionaryTypeCode(header.group, header.element);
+        header.typeCode = UnstatedTypeCode(set, header.group, header.element);
         header.typeFromDictionary = true;
         if (header.typeCode == VRCode::Unknown && loop == enFullLoop && !IsBigEndian())
         {
@@ -274,7 +302,7 @@ DataSetDecoder::enStep DataSetDecoder::DecodeElement(DICOMVRSet* set, const Head
         return DecodeItemTag(set, tag, loop);
     }
     Header header = tag;
-    if (!ReadTypeAndLength(header, loop))
+    if (!ReadTypeAndLength(set, header, loop))
     {
         _error("The data ended inside the header of (%4.4x, %4.4x)", header.group, header.element);
         return enStepFailed;

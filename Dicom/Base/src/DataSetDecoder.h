@@ -78,7 +78,7 @@ private:
     bool ReadTag(Header& header);
     bool Read16(std::uint16_t& value);
     bool Read32(std::uint32_t& value);
-    bool ReadTypeAndLength(Header& header, enLoop loop);
+    bool ReadTypeAndLength(const DICOMVRSet* set, Header& header, enLoop loop);
     enStep DecodeElement(DICOMVRSet* set, const Header& header, enLoop loop);
     enStep DecodeItemTag(DICOMVRSet* set, const Header& header, enLoop loop);
     enStep DecodeUndefinedLength(DICOMVRSet* set, const Header& header);

@@ -68,17 +68,19 @@ bool DataSetEncoder::IsWritten(const VR& element) const
 
 // A VR that is unknown or UN is taken from the dictionary, else SQ for an
 // element with items and UN for another; a dictionary's SQ is not taken for
-// a value (a private tag may be a sequence under another creator). An
-// element with items that is not pixel data is written as a sequence. The
-// element keeps the VR found.
+// a value (a private tag may be a sequence under another creator). A
+// private creator is LO and another private element stays UN, as the
+// dictionary cannot tell whose record its tag holds. An element with items
+// that is not pixel data is written as a sequence. The element keeps the VR
+// found.
 std::uint16_t DataSetEncoder::ResolveTypeCode(VR& element) const
 {
     std::uint16_t code = element.GetTypeCode();
     const bool hasItems = element.GetSQArray() != nullptr;
     if (code == VRCode::Unknown || code == VRCode::UN)
     {
-        code =
-            DataDictionary::GetLibraryDictionary().Lookup(element.GetGroup(), element.GetElement());
+        code = DataDictionary::GetLibraryDictionary().LookupUnstated(element.GetGroup(),
+                                                                     element.GetElement(), nullptr);
         if (code == VRCode::Unknown || (code == VRCode::SQ && !hasItems && element.GetLength() > 0))
         {
             code = hasItems ? VRCode::SQ : VRCode::UN;
@@ -221,8 +223,8 @@ void DataSetEncoder::EncodeElement(VR& element)
     WriteTag(element.GetGroup(), element.GetElement());
     const std::uint16_t stored = element.GetTypeCode() != VRCode::Unknown
                                      ? element.GetTypeCode()
-                                     : DataDictionary::GetLibraryDictionary().Lookup(
-                                           element.GetGroup(), element.GetElement());
+                                     : DataDictionary::GetLibraryDictionary().LookupUnstated(
+                                           element.GetGroup(), element.GetElement(), nullptr);
     if (stored == VRCode::UI)
     {
         NulPadUid(element);

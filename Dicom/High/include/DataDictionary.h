@@ -49,6 +49,16 @@ public:
                          int size = 0);
     // The record of a tag or null, counted like a look-up by tag.
     const DictionaryItem* Find(std::uint16_t group, std::uint16_t element);
+    // The VR code of an element whose data does not state it. A private
+    // creator (odd group, element 0010-00FF) is LO. Another private element
+    // takes the VR of a record of its creator (the text of its block's
+    // creator element, blanks at the end not counted; null when unknown) and
+    // 0 without one: the key leaves the creator out, so the record at the
+    // tag may be another vendor's. A public element takes its record's VR.
+    std::uint16_t LookupUnstated(std::uint16_t group, std::uint16_t element, const char* creator);
+    // The element (gggg,00xx) that names the creator of a private element's
+    // block xx; 0 for an element outside the blocks or a public one.
+    static std::uint16_t GetCreatorElement(std::uint16_t group, std::uint16_t element);
     // The key (group << 16 | element) of the first record, in key order, whose
     // keyword begins with the text, ignoring case; NotFound when none does,
     // 0 for a null text.

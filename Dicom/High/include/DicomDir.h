@@ -70,14 +70,13 @@ public:
     // becomes the DICOMDIR's folder.
     int ReadDicomDir(const char* path);
     // Builds the tree from every file below the folder and writes it as
-    // "DICOMDIR" there. 1 only when every file found is in the DICOMDIR; a
-    // file that cannot be read or referenced, or that repeats an instance,
-    // is left out with a log line and the others are written, but the result
-    // is then 0, as it is when no file was found.
+    // "DICOMDIR" there; the result of the write, 0 when no file was found. A
+    // file that cannot be read or referenced is left out with a log line
+    // naming it; one that repeats an instance adds nothing.
     int CreateDicomDir(const char* folder, const char* fileSetID, const char* descriptorFileID);
     // Adds the file to the tree below the folder path; 1 when an IMAGE
-    // record now refers to it, 0 (with a log line, and no record left
-    // behind for it) otherwise.
+    // record now refers to it or to its instance, 0 (with a log line, and no
+    // record left behind for it) otherwise.
     int AddDicomFile(const char* path);
     // Writes the tree, which is consumed: afterwards the object holds the
     // flat form as written.

@@ -101,17 +101,19 @@ VELTARO_API bool operator>(const char* a, const UID& b);
 VELTARO_API bool operator<=(const char* a, const UID& b);
 VELTARO_API bool operator>=(const char* a, const UID& b);
 
-// A new UID: the root as given, the machine part ("1" and the six bytes of
-// the first network adapter's address in decimal), "." and a process-wide
-// counter, "." and the time in seconds. The result never exceeds 64
-// characters and no component it adds starts with a zero.
+// A new UID: the root as given, the machine part ("1", the six bytes of the
+// first network adapter's address in decimal and the process id, so that
+// two processes never make the same UIDs), "." and a process-wide counter,
+// "." and the time in seconds. The result never exceeds 64 characters and
+// no component it adds starts with a zero.
 // A root that leaves no room for the machine part and the two numbers (more
 // than about 40 characters) gives the empty text, never a shortened or
 // over-long UID, and logs an error. An empty text is no UID: a caller that
 // would write it into a data set or file refuses to instead.
 VELTARO_API Lettra GenUniqueUID(const char* root);
-// The machine part of generated UIDs: "1" and the six address bytes of the
-// first network adapter in decimal, read once.
+// The machine part of generated UIDs: "1", the six address bytes of the
+// first network adapter in decimal and the process id in seven digits, made
+// once per process.
 VELTARO_API const std::string& GetUidMachinePart();
 // The adapter address in generated UIDs is read once; this makes the next
 // GenUniqueUID read it again (after the machine's adapters were replaced).

@@ -1,12 +1,14 @@
 #include "DataDictionary.h"
 
 #include "DictionaryTables.h"
+#include "VRCode.h"
 #include "VeltaroLog.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 // The look-up cache's source table holds no records: every look-up goes to
 // the main table.
@@ -75,6 +77,29 @@ void Collect(const DictionaryItem* table, std::vector<DictionaryItem>& records)
             records.push_back(copy);
         }
     }
+}
+
+// Private elements are those of odd groups but their group lengths; the
+// elements 0010-00FF name the creators of the group's blocks.
+bool IsPrivate(std::uint16_t group, std::uint16_t element)
+{
+    return (group & 1) != 0 && element != 0;
+}
+
+bool IsPrivateCreator(std::uint16_t group, std::uint16_t element)
+{
+    return IsPrivate(group, element) && element >= 0x0010 && element <= 0x00FF;
+}
+
+// A creator's text without the blanks that pad it.
+std::string_view TrimmedCreator(const char* creator)
+{
+    std::string_view text(creator);
+    while (!text.empty() && text.back() == ' ')
+    {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 bool KeywordStartsWith(const char* keyword, const char* prefix)
@@ -219,6 +244,42 @@ std::uint16_t DataDictionary::Lookup(std::uint16_t group, std::uint16_t element,
         keyword[size - 1] = '\0';
     }
     return item->TypeCode;
+}
+
+std::uint16_t DataDictionary::GetCreatorElement(std::uint16_t group, std::uint16_t element)
+{
+    return IsPrivate(group, element) && element >= 0x1000 ? element >> 8 : 0;
+}
+
+std::uint16_t DataDictionary::LookupUnstated(std::uint16_t group, std::uint16_t element,
+                                             const char* creator)
+{
+    if (!IsPrivate(group, element))
+    {
+        return Lookup(group, element);
+    }
+    if (IsPrivateCreator(group, element))
+    {
+        return VRCode::LO;
+    }
+    if (creator == nullptr)
+    {
+        return 0;
+    }
+    ++CheckCount;
+    const std::string_view wanted = TrimmedCreator(creator);
+    const std::uint32_t key = MakeKey(group, element);
+    for (int index = Search(m_keys, key); index >= 0 && index < GetCount() && m_keys[index] == key;
+         ++index)
+    {
+        DictionaryItem& item = m_items[index];
+        if (item.PrivateCreator != nullptr && wanted == item.PrivateCreator)
+        {
+            ++item.UsageCount;
+            return item.TypeCode;
+        }
+    }
+    return 0;
 }
 
 std::uint32_t DataDictionary::Lookup(const char* keyword) const

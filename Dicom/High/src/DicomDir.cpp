@@ -651,12 +651,13 @@ int DicomDir::CreateDicomDir(const char* folder, const char* fileSetID,
     {
         leftOut += AddDicomFile(node->item) == 0 ? 1 : 0;
     }
+    // The files left out are named in the log one by one; the result is
+    // the DICOMDIR's, which holds every file that could be added.
     const int written = WriteDicomDir(m_path + "DICOMDIR", fileSetID, descriptorFileID);
     if (leftOut != 0)
     {
         _warning("Enter DicomDir::CreateDicomDir, %d of %d files are not in the DICOMDIR", leftOut,
                  paths.GetCount());
-        return 0;
     }
     return written;
 }
@@ -771,10 +772,11 @@ int DicomDir::AddImage(DICOMVRSet* parent, DICOMFile* file)
 {
     const Lettra sopInstance = file->GetLettra(0x0008, 0x0018);
     // IMAGE records keep the instance UID as the Referenced SOP Instance UID.
+    // A repeated instance is in the DICOMDIR already: the file is handled.
     if (FindChild(parent, DirGroup, 0x1511, sopInstance) != nullptr)
     {
         _error("Enter DicomDir::AddImage, duplicated SOP found at file <%s>", file->GetFileName());
-        return 0;
+        return 1;
     }
     const Lettra fileID = MakeFileID(m_path, file->GetFileName());
     if (fileID.IsEmpty())

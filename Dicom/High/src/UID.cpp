@@ -4,6 +4,7 @@
 #include "WinError.h"
 #include "WinInterlocked.h"
 #include "WinNetwork.h"
+#include "WinProcessInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -343,11 +344,18 @@ void GetMachineAddress(BYTE (&address)[6])
     std::copy(adapter->Address, adapter->Address + length, address);
 }
 
-// "1" and the six address bytes of the first adapter in decimal, made once
-// (again after ResetUidMachinePart).
-std::string& MachinePartCache()
+// "1", the six address bytes of the first adapter in decimal and the
+// process id, made once per process (again after ResetUidMachinePart, and
+// in a forked copy, whose id is another).
+struct MachinePart
 {
-    static std::string part;
+    std::string text;
+    DWORD process = 0;
+};
+
+MachinePart& MachinePartCache()
+{
+    static MachinePart part;
     return part;
 }
 
@@ -528,24 +536,28 @@ bool operator>=(const char* a, const UID& b)
     return b.Compare(a) <= 0;
 }
 
+// The process id has seven digits, enough for any of the system's: with a
+// fixed width no two ids give the same digits, even where a long root
+// leaves room for the last ones only.
 const std::string& GetUidMachinePart()
 {
-    std::string& part = MachinePartCache();
-    if (part.empty())
+    MachinePart& part = MachinePartCache();
+    const DWORD process = GetCurrentProcessId();
+    if (part.text.empty() || part.process != process)
     {
         BYTE address[6] = {};
         GetMachineAddress(address);
-        char text[32];
-        std::snprintf(text, sizeof(text), "1%d%d%d%d%d%d", address[0], address[1], address[2],
-                      address[3], address[4], address[5]);
-        part = text;
+        char text[40];
+        std::snprintf(text, sizeof(text), "1%d%d%d%d%d%d%07u", address[0], address[1], address[2],
+                      address[3], address[4], address[5], static_cast<unsigned>(process));
+        part = {text, process};
     }
-    return part;
+    return part.text;
 }
 
 void ResetUidMachinePart()
 {
-    MachinePartCache().clear();
+    MachinePartCache().text.clear();
 }
 
 Lettra GenUniqueUID(const char* root)
@@ -561,7 +573,8 @@ Lettra GenUniqueUID(const char* root)
                   static_cast<long long>(std::time(nullptr)));
 
     // What is left of 64 characters for the machine part; when it is short,
-    // the part keeps its "1" and its last, most machine-specific digits.
+    // the part keeps its "1" and its last digits: the process id and the
+    // address's last bytes.
     const long room = static_cast<long>(UID::MaxLength) - static_cast<long>(text.size()) -
                       static_cast<long>(std::strlen(tail));
     if (room < 1)

@@ -203,25 +203,25 @@ TEST_P(Decoders, GroupLengthsAreDropped)
 TEST_F(DictionaryTest, ImplicitVRsComeFromTheDictionary)
 {
     StreamBuilder stream(enSyntax::ImplicitLittle);
-    stream.Element(0x0028, 0x0010, "", {0, 2}).TextElement(0x0033, 0x0077, "", "AB");
+    stream.TextElement(0x0010, 0x9999, "", "AB").Element(0x0028, 0x0010, "", {0, 2});
     DICOMDataSet set;
     ASSERT_EQ(DecodeBytes(stream.GetBytes(), enSyntax::ImplicitLittle, &set), 1);
     EXPECT_EQ(set.GetVR(0x0028, 0x0010)->GetTypeCode(), VRCode::US);
     EXPECT_EQ(set.GetUINT16(0x0028, 0x0010), 512);
-    EXPECT_EQ(set.GetVR(0x0033, 0x0077)->GetTypeCode(), VRCode::Unknown);
+    EXPECT_EQ(set.GetVR(0x0010, 0x9999)->GetTypeCode(), VRCode::Unknown);
 }
 
 TEST_F(DictionaryTest, ExplicitZeroVRBytesTakeTheDictionarysVROrUN)
 {
     StreamBuilder stream(enSyntax::ExplicitLittle);
+    stream.U16(0x0010).U16(0x9999).U16(0).U16(2).Text("AB");
     stream.U16(0x0028).U16(0x0010).U16(0).U16(2).U16(512);
-    stream.U16(0x0033).U16(0x0077).U16(0).U16(2).Text("AB");
     DICOMDataSet set;
     ASSERT_EQ(DecodeBytes(stream.GetBytes(), enSyntax::ExplicitLittle, &set), 1);
     EXPECT_EQ(set.GetVR(0x0028, 0x0010)->GetTypeCode(), VRCode::US);
     EXPECT_EQ(set.GetUINT16(0x0028, 0x0010), 512);
-    EXPECT_EQ(set.GetVR(0x0033, 0x0077)->GetTypeCode(), VRCode::UN);
-    EXPECT_EQ(TextOf(*set.GetVR(0x0033, 0x0077)), "AB");
+    EXPECT_EQ(set.GetVR(0x0010, 0x9999)->GetTypeCode(), VRCode::UN);
+    EXPECT_EQ(TextOf(*set.GetVR(0x0010, 0x9999)), "AB");
 }
 
 // An undefined-length UN holds its items in implicit VR little endian,

@@ -148,6 +148,48 @@ TEST_F(Encoders, UnknownVRsAreResolved)
     EXPECT_TRUE(back == set);
 }
 
+// Elements read as UN. The dictionary's key leaves the private creator out,
+// so its records at a private tag may be another vendor's: a private
+// creator is written as LO and another private element stays UN (with a
+// 4-byte length, counted in its group length), its bytes as they stand. A
+// public element takes the dictionary's VR.
+TEST_F(Encoders, PrivateElementsReadAsUNAreWrittenAsCreatorsAndUN)
+{
+    struct Element
+    {
+        std::uint16_t group;
+        std::uint16_t element;
+        std::string value;
+    };
+    const Element elements[] = {
+        {0x0010, 0x0010, "DOE "},
+        {0x0019, 0x0010, "ACME 1.1"},
+        {0x0019, 0x1002, std::string("\x07\0\0\0", 4)},
+        {0x0019, 0x1003, "1.5 "},
+    };
+    DICOMDataSet set;
+    for (const Element& e : elements)
+    {
+        VR* element = new VR(e.group, e.element);
+        SetBytes(*element, Bytes(e.value.begin(), e.value.end()));
+        set.Push(element);
+        element->SetTypeCode(VRCode::UN);
+    }
+    for (const enSyntax syntax : {enSyntax::ExplicitLittle, enSyntax::ExplicitBig})
+    {
+        StreamBuilder group10(syntax);
+        group10.TextElement(0x0010, 0x0010, "PN", elements[0].value);
+        StreamBuilder group19(syntax);
+        group19.TextElement(0x0019, 0x0010, "LO", elements[1].value)
+            .TextElement(0x0019, 0x1002, "UN", elements[2].value)
+            .TextElement(0x0019, 0x1003, "UN", elements[3].value);
+        Bytes expected = WithGroupLength(syntax, 0x0010, group10.GetBytes());
+        const Bytes tail = WithGroupLength(syntax, 0x0019, group19.GetBytes());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(EncodeSet(set, syntax), expected) << NameOf(syntax);
+    }
+}
+
 TEST_F(Encoders, PixelDataTakesThePixelVRAndItsFragments)
 {
     DICOMDataSet set;

@@ -3,12 +3,14 @@
 #include "FileBuffer.h"
 #include "FileTestSupport.h"
 #include "MetaInfo.h"
+#include "PeerToolSupport.h"
 #include "WinFile.h"
 #include "WinHandle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -399,6 +401,76 @@ TEST_F(DICOMFileTest, ConvertToRelabelsWhatNeedsNoRecoding)
     EXPECT_EQ(image.ConvertTo(UidTransferRleLossless), 0);
     image.GetTransferSyntax(syntax);
     EXPECT_STREQ(syntax, "1.2.840.10008.1.2.2");
+}
+
+// An implicit VR file's private elements, written again in explicit VR,
+// keep their bytes under the VRs their creators give them: a creator is LO,
+// an element of a creator the dictionary knows has that creator's VR, and
+// one whose tag only other vendors' records hold stays UN (with its 4-byte
+// length). Public elements keep the dictionary's VRs.
+TEST_F(DICOMFileTest, PrivateElementsOfAnImplicitFileAreWrittenExplicitlyUnderTheirCreatorsVRs)
+{
+    struct Case
+    {
+        std::uint16_t group;
+        std::uint16_t element;
+        const char* vr;
+    };
+    const Case cases[] = {
+        {0x0008, 0x0060, "CS"}, {0x0009, 0x0010, "LO"}, {0x0009, 0x1024, "UN"},
+        {0x0010, 0x0010, "PN"}, {0x0019, 0x0010, "LO"}, {0x0019, 0x1002, "SL"},
+        {0x0028, 0x0010, "US"},
+    };
+    DICOMFile written;
+    written.Add(0x0008, 0x0016, UID("1.2.840.10008.5.1.4.1.1.7"));
+    written.Add(0x0008, 0x0018, UID("1.2.840.84658685.77.1.2.9"));
+    written.Add(0x0008, 0x0060, "MR");
+    written.Add(0x0009, 0x0010, "ACME 1.1");
+    written.Add(0x0009, 0x1024, "1.5");
+    written.Add(0x0010, 0x0010, "Doe^Jane");
+    written.Add(0x0019, 0x0010, "GEMS_ACQU_01");
+    written.Add(0x0019, 0x1002, 7);
+    written.Add(0x0028, 0x0010, static_cast<unsigned short>(2));
+    written.SetTransferSyntax(UidTransferLittleEndian);
+    const std::string implicitPath = PathOf("implicit.dcm");
+    ASSERT_NE(written.WriteFile(implicitPath.c_str(), 1), 0);
+
+    DICOMFile implicit;
+    ASSERT_NE(implicit.ReadFile(implicitPath.c_str()), 0);
+    implicit.SetTransferSyntax(UidTransferLittleEndianExplicit);
+    const std::string explicitPath = PathOf("explicit.dcm");
+    ASSERT_NE(implicit.WriteFile(explicitPath.c_str(), 1), 0);
+
+    DICOMFile read;
+    ASSERT_NE(read.ReadFile(explicitPath.c_str()), 0);
+    for (const Case& c : cases)
+    {
+        const VR* element = read.GetVR(c.group, c.element);
+        ASSERT_NE(element, nullptr) << c.vr;
+        EXPECT_EQ(element->GetTypeCode(), VRCode::Make(c.vr[0], c.vr[1]))
+            << std::hex << c.group << "," << c.element;
+        const VR* original = written.GetVR(c.group, c.element);
+        EXPECT_EQ(std::string(static_cast<const char*>(element->GetData()), element->GetLength()),
+                  std::string(static_cast<const char*>(original->GetData()), original->GetLength()))
+            << std::hex << c.group << "," << c.element;
+    }
+
+    if (!HasPeerTool("dcmdump"))
+    {
+        return;
+    }
+    const PeerOutput dump = RunPeer("dcmdump '" + explicitPath + "'");
+    ASSERT_TRUE(dump.succeeded);
+    for (const Case& c : cases)
+    {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "(%04x,%04x) ", c.group, c.element);
+        const auto line =
+            std::find_if(dump.lines.begin(), dump.lines.end(),
+                         [&](const std::string& text) { return text.starts_with(tag); });
+        ASSERT_NE(line, dump.lines.end()) << tag;
+        EXPECT_EQ(line->substr(12, 2), c.vr) << *line;
+    }
 }
 
 TEST_F(DICOMFileTest, ToStringNamesTheFileAndDumpsBothSets)

@@ -1,9 +1,12 @@
 #include "UID.h"
+#include "TwoProcessUids.h"
 #include "WinNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,8 +297,7 @@ TEST(GenUniqueUID, TheMachinePartComesFromTheFirstAdapter)
     const std::string uid(GenUniqueUID("1.2."));
     ClearInjectedAdapterAddresses();
     ResetUidMachinePart();
-    EXPECT_EQ(Components(uid)[2], "10264360779"
-                                  "4");
+    EXPECT_EQ(Components(uid)[2], "102643607794" + ProcessIdDigits());
 }
 
 TEST(GenUniqueUID, WithoutAnAdapterTheMachinePartIsOneAndZeros)
@@ -305,7 +307,7 @@ TEST(GenUniqueUID, WithoutAnAdapterTheMachinePartIsOneAndZeros)
     const std::string uid(GenUniqueUID("1.2."));
     ClearInjectedAdapterAddresses();
     ResetUidMachinePart();
-    EXPECT_EQ(Components(uid)[2], "1000000");
+    EXPECT_EQ(Components(uid)[2], "1000000" + ProcessIdDigits());
 }
 
 TEST(GenUniqueUID, ALongMachinePartIsShortenedToFit)
@@ -318,12 +320,38 @@ TEST(GenUniqueUID, ALongMachinePartIsShortenedToFit)
     const std::string roomy(GenUniqueUID("1.2."));
     ClearInjectedAdapterAddresses();
     ResetUidMachinePart();
-    EXPECT_EQ(Components(roomy)[2], "1255255255255255254");
+    EXPECT_EQ(Components(roomy)[2], "1255255255255255254" + ProcessIdDigits());
     EXPECT_TRUE(IsWellFormed(uid));
     EXPECT_EQ(uid.size(), 64u);
-    // The adapter's last digits are kept after the "1".
+    // The last digits are kept after the "1": the process id and the
+    // adapter's last ones.
     const std::string machine = Components(uid)[Components(root).size() - 1];
     EXPECT_EQ(machine.substr(0, 8), "66778899");
     EXPECT_EQ(machine[8], '1');
-    EXPECT_TRUE(machine.ends_with("254"));
+    EXPECT_TRUE(machine.ends_with("254" + ProcessIdDigits())) << machine;
+}
+
+// Two processes started in the same second share the counter's values and
+// the time; under a short root and under one that leaves the machine part
+// little room, none of their UIDs is the same.
+TEST(GenUniqueUID, TwoProcessesAtOnceMakeNoUIDInCommon)
+{
+    constexpr int Count = 2000;
+    for (const UID* root : {&UidGeneratedRoot, &UidDicomDirRoot})
+    {
+        const UidsOfTwoProcesses made =
+            MakeUidsInTwoProcesses(Count, [root] { return std::string(GenUniqueUID(*root)); });
+        ASSERT_EQ(made[0].size(), static_cast<std::size_t>(Count)) << *root;
+        ASSERT_EQ(made[1].size(), static_cast<std::size_t>(Count)) << *root;
+        EXPECT_EQ(std::set<std::string>(made[0].begin(), made[0].end()).size(), made[0].size())
+            << *root;
+        EXPECT_EQ(CountInBoth(made), 0u) << *root << ", e.g. " << made[1].front();
+        for (const auto& uids : made)
+        {
+            const auto bad =
+                std::find_if(uids.begin(), uids.end(),
+                             [](const std::string& uid) { return !IsWellFormed(uid); });
+            EXPECT_EQ(bad, uids.end()) << *bad;
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,22 +56,53 @@ protected:
 };
 } // namespace
 
+// A repeated instance is in the DICOMDIR already: nothing is left out.
 TEST_F(LoggedDicomDir, BuildingReportsSkippedDuplicatedAndDefaultedEntries)
 {
     WriteImage("ONE", nullptr, "1.2.3.4");
     WriteImage("TWO", nullptr, "1.2.3.4");
     WriteImage("dicomdir", "P1", "1.2.3.5");
     DicomDir dir;
-    EXPECT_EQ(dir.CreateDicomDir((m_folder / "set").string().c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(dir.CreateDicomDir((m_folder / "set").string().c_str(), nullptr, nullptr), 1);
     const std::string text = LogText();
-    EXPECT_NE(text.find("Enter DicomDir::CreateDicomDir, 1 of 2 files are not in the DICOMDIR"),
-              std::string::npos);
+    EXPECT_EQ(text.find("are not in the DICOMDIR"), std::string::npos);
     EXPECT_NE(text.find("Enter DicomDir::AddDirectory, total 3 files found in"), std::string::npos);
     EXPECT_NE(text.find("Enter DicomDir::AddPath, skipping"), std::string::npos);
     EXPECT_NE(text.find("Enter DicomDir::AddImage, duplicated SOP found at file <"),
               std::string::npos);
     EXPECT_NE(text.find("Cannot find <0x10, 0x20> in DICOMDIR, default value added"),
               std::string::npos);
+}
+
+// A file that is no DICOM file is left out and named in the log; the
+// DICOMDIR of the others is written, and so creation succeeds.
+TEST_F(LoggedDicomDir, ALeftOutFileIsNamedAndTheDirectoryOfTheOthersIsWritten)
+{
+    WriteImage("ONE", "P1", "1.2.3.4");
+    WriteImage("TWO", "P1", "1.2.3.5");
+    const std::string notes = (m_folder / "set" / "NOTES.TXT").string();
+    WriteBytes(notes, Bytes(40, 'A'));
+    DicomDir created;
+    EXPECT_EQ(created.CreateDicomDir((m_folder / "set").string().c_str(), nullptr, nullptr), 1);
+    const std::string text = LogText();
+    EXPECT_NE(text.find("Cannot read file: " + notes), std::string::npos);
+    EXPECT_NE(text.find("Enter DicomDir::CreateDicomDir, 1 of 3 files are not in the DICOMDIR"),
+              std::string::npos);
+
+    DicomDir read;
+    ASSERT_EQ(read.ReadDicomDir((m_folder / "set" / "DICOMDIR").string().c_str()), 1);
+    DicomDir::Iterator patient(read);
+    ASSERT_TRUE(patient);
+    DicomDir::Iterator study(patient);
+    ASSERT_TRUE(study);
+    DicomDir::Iterator series(study);
+    ASSERT_TRUE(series);
+    std::vector<std::string> files;
+    for (DicomDir::Iterator image(series); image; ++image)
+    {
+        files.emplace_back(image.Current().GetLettra(0x0004, 0x1500));
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"ONE", "TWO"}));
 }
 
 TEST_F(LoggedDicomDir, AFileIDOutsideTheStrictFormIsWrittenWithAWarning)

@@ -1,16 +1,19 @@
 // The viewer library's own UIDs: the machine part from the first adapter
-// that is not the loopback, the counter and time after it, the rules for
-// long roots and for roots ending in a zero component, and temporary DICOM
-// file names made of them.
+// that is not the loopback and the process id, the counter and time after
+// it, the rules for long roots and for roots ending in a zero component,
+// UIDs of two processes, and temporary DICOM file names made of them.
 #include "UniqueUID.h"
+#include "../../Dicom/High/TwoProcessUids.h"
 #include "UID.h"
 #include "WinFile.h"
 #include "WinNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +84,7 @@ TEST(QuillonUniqueUID, TheMachinePartComesFromTheFirstAdapter)
     const std::string second = quillon::GenUniqueUID("1.2.3.");
     const Parts a = Split(first);
     const Parts b = Split(second);
-    EXPECT_EQ(a.head, "1.2.3.102643607794");
+    EXPECT_EQ(a.head, "1.2.3.102643607794" + ProcessIdDigits());
     EXPECT_EQ(b.counter, a.counter + 1);
     EXPECT_GE(a.time, before);
     EXPECT_LE(b.time, static_cast<long>(std::time(nullptr)));
@@ -91,13 +94,13 @@ TEST(QuillonUniqueUID, TheMachinePartComesFromTheFirstAdapter)
 TEST(QuillonUniqueUID, WithoutAnAdapterTheMachinePartIsOneAndZeros)
 {
     InjectedAdapters adapters({});
-    EXPECT_EQ(Split(quillon::GenUniqueUID("1.2.3.")).head, "1.2.3.1000000");
+    EXPECT_EQ(Split(quillon::GenUniqueUID("1.2.3.")).head, "1.2.3.1000000" + ProcessIdDigits());
 }
 
 TEST(QuillonUniqueUID, RootsBecomeValidUIDsOfAtMost62Characters)
 {
     InjectedAdapters adapters({{200, 201, 202, 203, 204, 205}});
-    const std::string machine = "1200201202203204205";
+    const std::string machine = "1200201202203204205" + ProcessIdDigits();
     const std::string longRoot = "1.2.840.10008.1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17.18.19.";
     struct Case
     {
@@ -123,6 +126,25 @@ TEST(QuillonUniqueUID, RootsBecomeValidUIDsOfAtMost62Characters)
     EXPECT_LE(uid.size(), 62u) << uid;
     EXPECT_EQ(uid.substr(0, 60 - suffix), longRoot.substr(0, 60 - suffix)) << uid;
     EXPECT_TRUE(IsValidUID(uid)) << uid;
+}
+
+// Two processes started in the same second share the counter's values and
+// the time, and saved images take their instance UIDs from here.
+TEST(QuillonUniqueUID, TwoProcessesAtOnceMakeNoUIDInCommon)
+{
+    constexpr int Count = 2000;
+    const UidsOfTwoProcesses made = MakeUidsInTwoProcesses(
+        Count, [] { return std::string(quillon::GenUniqueUID(UidGeneratedRoot)); });
+    ASSERT_EQ(made[0].size(), static_cast<std::size_t>(Count));
+    ASSERT_EQ(made[1].size(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(std::set<std::string>(made[0].begin(), made[0].end()).size(), made[0].size());
+    EXPECT_EQ(CountInBoth(made), 0u) << "e.g. " << made[1].front();
+    for (const auto& uids : made)
+    {
+        const auto bad = std::find_if(uids.begin(), uids.end(),
+                                      [](const std::string& uid) { return !IsValidUID(uid); });
+        EXPECT_EQ(bad, uids.end()) << *bad;
+    }
 }
 
 TEST(QuillonUniqueUID, TheTextIsOneBufferTheNextCallOverwrites)

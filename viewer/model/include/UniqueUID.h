@@ -11,8 +11,9 @@ namespace VIEWER_OWN_NAMESPACE
 {
 
 // A new UID: the root, the machine part ("1" and the six address bytes of
-// the first network adapter that is not the loopback, in decimal; "1000000"
-// without one), "." and a process-wide counter, "." and the time in seconds.
+// the first network adapter that is not the loopback, in decimal, "1000000"
+// without one, then the process id in seven digits), "." and a process-wide
+// counter, "." and the time in seconds.
 // A root whose last component is "0" gets a "." before the machine part,
 // since "0" followed by digits is no valid component. A text longer than 62
 // characters is made again from the root cut to 60 characters less the

@@ -37,7 +37,7 @@ const char* GenUniqueUID(const char* root)
     std::snprintf(suffix, sizeof suffix, "%s.%d.%ld", GetUidMachinePart().c_str(),
                   static_cast<int>(counter), static_cast<long>(std::time(nullptr)));
     std::string text = Join(given, suffix);
-    // What follows the root is at most 43 characters (19 of the machine
+    // What follows the root is at most 50 characters (26 of the machine
     // part, the counter and the time with their dots), so a cut root
     // always keeps some of its characters.
     if (text.size() > MaxLength)
