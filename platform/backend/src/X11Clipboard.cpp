@@ -139,7 +139,8 @@ bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
         const std::vector<BYTE> ansi = GetClipboardBytes(CF_TEXT);
         std::string text(ansi.begin(), std::find(ansi.begin(), ansi.end(), BYTE(0)));
         const bool bLatin = request.target == XA_STRING;
-        text = Recode(text, GetACP(), bLatin ? kLatin1CodePage : UINT(CP_UTF8));
+        // X programs end their lines with LF alone.
+        text = WithLineEnds(Recode(text, GetACP(), bLatin ? kLatin1CodePage : UINT(CP_UTF8)), "\n");
         bServed =
             !ansi.empty() && Send(request.requestor, property, bLatin ? XA_STRING : A(kUtf8String),
                                   std::vector<BYTE>(text.begin(), text.end()));
@@ -283,9 +284,11 @@ std::vector<BYTE> CX11Clipboard::FetchForeign(UINT nFormat)
         bytes.clear();
         if (!m->Convert(target, bytes, type))
             continue;
+        // The clipboard's text ends its lines with CR LF.
         const std::string text =
-            Recode(std::string(bytes.begin(), bytes.end()),
-                   type == XA_STRING ? kLatin1CodePage : UINT(CP_UTF8), GetACP());
+            WithLineEnds(Recode(std::string(bytes.begin(), bytes.end()),
+                                type == XA_STRING ? kLatin1CodePage : UINT(CP_UTF8), GetACP()),
+                         "\r\n");
         return std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1);
     }
     return {};

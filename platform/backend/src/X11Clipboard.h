@@ -2,8 +2,9 @@
 // selection: when this process puts new contents on its clipboard it takes
 // the selection and hands out its text (UTF8_STRING, text/plain, STRING),
 // image (image/png, image/bmp) and files (text/uri-list); while another client holds the
-// selection, its text and image are read on request. Large transfers go in
-// increments.
+// selection, its text and image are read on request. The clipboard's text
+// ends its lines with CR LF, X programs' text with LF. Large transfers go
+// in increments.
 #pragma once
 
 #include "ClipboardBridge.h"

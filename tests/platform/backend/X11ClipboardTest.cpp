@@ -1,13 +1,20 @@
 // The clipboard shared with other X clients: what this process puts on its
 // clipboard reaches another client through the CLIPBOARD selection, text as
-// UTF-8, a DIB as image/bmp and files copied by the shell as a URI list (read
-// by xclip), and what another client holds is read the same way.
+// UTF-8 with LF line ends, a DIB as image/bmp and files copied by the shell
+// as a URI list (read by xclip), and what another client holds is read the
+// same way.
 #include "PackedDib.h"
 #include "PngFile.h"
+#include "TextRecode.h"
 #include "WinClipboard.h"
+#include "WinControls.h"
 #include "WinGlobalMemory.h"
+#include "WinMessageQueue.h"
+#include "WinModule.h"
 #include "WinResource.h"
+#include "WinRichEdit.h"
 #include "WinShell.h"
+#include "WinWindow.h"
 #include "X11TestSupport.h"
 
 #include "OtherClipboardClient.h"
@@ -131,6 +138,55 @@ TEST_F(X11ClipboardTest, TextReachesAnotherClientAsUtf8)
     Put(CF_TEXT, text, sizeof(text));
     const std::vector<unsigned char> fetched = Fetch("UTF8_STRING");
     EXPECT_EQ(std::string(fetched.begin(), fetched.end()), "clipboard caf\xC3\xA9");
+}
+
+// Text copied from a rich edit, whose paragraphs end in CR alone.
+class RichEditCopyTest : public X11ClipboardTest
+{
+protected:
+    HWND CreateRichEdit(HWND hParent, LPCSTR lpszText)
+    {
+        return CreateWindowExA(0, RICHEDIT_CLASSA, lpszText, WS_CHILD | WS_VISIBLE | ES_MULTILINE,
+                               0, 0, 200, 100, hParent, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    }
+    static std::string TextOf(HWND hRich)
+    {
+        char text[256] = "";
+        GetWindowTextA(hRich, text, sizeof(text));
+        return text;
+    }
+};
+
+TEST_F(RichEditCopyTest, LinesReachXclipWithLfAndComeBackTheSame)
+{
+    const HWND hTop = CreateLoggedWindow(WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+    const HWND hRich = CreateRichEdit(hTop, "alpha\r\nbeta\r\ngamma\r\n");
+    ASSERT_EQ(TextOf(hRich), "alpha\rbeta\rgamma\r");
+    SendMessageA(hRich, EM_SETSEL, 0, -1);
+    SendMessageA(hRich, WM_COPY, 0, 0);
+
+    // xclip's own choice of target, then each text target by name.
+    const std::string shown = ReadWithXclip("UTF8_STRING");
+    EXPECT_EQ(shown, "alpha\nbeta\ngamma\n");
+    for (const char* pszTarget : {"STRING", "TEXT", "text/plain", "'text/plain;charset=utf-8'"})
+        EXPECT_EQ(ReadWithXclip(pszTarget), shown) << pszTarget;
+    const std::vector<unsigned char> plain =
+        RunPumping("DISPLAY=" + DisplayName() + " xclip -o -selection clipboard");
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), shown);
+
+    // Another program holding what xclip showed: pasted, the lines are the
+    // ones copied, CR LF in the clipboard's text and no line doubled.
+    CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf(shown)}});
+    ASSERT_TRUE(owner.IsOwning());
+    ASSERT_TRUE(PumpUntil([] { return GetClipboardOwner() == nullptr; }))
+        << "the copy of this process gives way to the other program's";
+    const std::vector<BYTE> pasted = Paste(CF_TEXT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pasted.data())),
+              "alpha\r\nbeta\r\ngamma\r\n");
+    const HWND hOther = CreateRichEdit(hTop, "");
+    SendMessageA(hOther, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(hOther), "alpha\rbeta\rgamma\r");
 }
 
 TEST_F(X11ClipboardTest, DibReachesAnotherClientAsBitmapFile)
@@ -333,11 +389,13 @@ std::vector<std::uint32_t> PixelsOf(const std::vector<BYTE>& dib)
     return pixels;
 }
 
-// The text pasted whole, with its closing NUL.
+// The text pasted whole, with its closing NUL and the clipboard's CR LF
+// line ends.
 void ExpectLargeText(const std::vector<BYTE>& pasted)
 {
-    ASSERT_EQ(pasted.size(), Large().text.size() + 1);
-    EXPECT_TRUE(std::string(pasted.begin(), pasted.end() - 1) == Large().text);
+    const std::string text = WithLineEnds(Large().text, "\r\n");
+    ASSERT_EQ(pasted.size(), text.size() + 1);
+    EXPECT_TRUE(std::string(pasted.begin(), pasted.end() - 1) == text);
 }
 
 void ExpectLargePicture(const std::vector<BYTE>& pasted)
