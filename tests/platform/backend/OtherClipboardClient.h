@@ -1,7 +1,8 @@
 // Another X client on a test's X server playing the other side of the
-// CLIPBOARD selection: one that asks for the selection as a target, and one
-// that holds it with data for some targets. Each runs on its own connection
-// and thread while the test's thread pumps the layer's messages.
+// CLIPBOARD selection: one that asks for the selection as a target, one that
+// reads it in increments at the test's pace, and one that holds it with data
+// for some targets. Each runs on its own connection and thread while the
+// test's thread pumps the layer's messages.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -22,6 +23,41 @@ std::vector<unsigned char> FetchAsOtherClient(const std::string& displayName,
 // What another client holding a selection answers a request for it: the
 // property it wrote when it served the target, else None.
 void AnswerSelectionRequest(Display* pDisplay, const XSelectionRequestEvent& request, bool bServed);
+
+// Another client reading the clipboard as a target, whose owner hands it out
+// in increments: it takes a chunk only when the test asks, and may go away
+// half-way.
+class CIncrementReader
+{
+public:
+    CIncrementReader(const std::string& displayName, const char* pszTarget);
+    ~CIncrementReader();
+    CIncrementReader(const CIncrementReader&) = delete;
+    CIncrementReader& operator=(const CIncrementReader&) = delete;
+
+    // Takes the next chunk when it comes (the first: the one the
+    // announcement of increments is followed by).
+    void TakeChunk() { ++m_nWanted; }
+    std::size_t GetChunksTaken() const { return m_nTaken; }
+    // Asks again in the same window and property, giving up what it was
+    // reading, and then takes every chunk.
+    void ReadAgainWhole() { m_bAgain = true; }
+    // The data once read whole, else empty.
+    std::vector<unsigned char> GetWhole() const;
+    // Closes its connection, which destroys its window.
+    void Quit();
+
+private:
+    void Run(const std::string& displayName, const std::string& target);
+
+    std::atomic<std::size_t> m_nWanted{0};
+    std::atomic<std::size_t> m_nTaken{0};
+    std::atomic<bool> m_bAgain{false};
+    std::atomic<bool> m_bWhole{false};
+    std::atomic<bool> m_bQuit{false};
+    std::vector<unsigned char> m_whole;
+    std::thread m_thread;
+};
 
 // The targets another client offers, each with its bytes.
 using ClipboardOffers = std::vector<std::pair<std::string, std::vector<unsigned char>>>;

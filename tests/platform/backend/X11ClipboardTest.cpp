@@ -2,7 +2,7 @@
 // clipboard reaches another client through the CLIPBOARD selection, text as
 // UTF-8 with LF line ends, a DIB as image/bmp and files copied by the shell
 // as a URI list (read by xclip), and what another client holds is read the
-// same way.
+// same way. Transfers in increments end when either side fails the other.
 #include "PackedDib.h"
 #include "PngFile.h"
 #include "TextRecode.h"
@@ -476,5 +476,89 @@ TEST_F(X11ClipboardTest, LargeTextAndPictureOfThisProcessReachXclipWhole)
     Put(CF_DIB, Large().dib.data(), Large().dib.size());
     const std::vector<unsigned char> png = RunPumping(xclip + "image/png");
     ExpectLargePicture(PackedDibOfPngFile(png));
+}
+
+// Copies out in increments that their requestors abandon: the copy goes when
+// its requestor goes away, when another client takes the clipboard, and when
+// the requestor takes nothing for a while - and a request made anew in the
+// same property starts the copy again.
+class AbandonedCopyTest : public X11ClipboardTest
+{
+protected:
+    void SetUp() override
+    {
+        X11ClipboardTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Put(CF_TEXT, Large().text.c_str(), Large().text.size() + 1);
+    }
+
+    // Another client that has taken the first chunk of the text and then
+    // stopped.
+    std::unique_ptr<CIncrementReader> ReaderOfOneChunk()
+    {
+        auto pReader = std::make_unique<CIncrementReader>(DisplayName(), "UTF8_STRING");
+        pReader->TakeChunk();
+        EXPECT_TRUE(PumpUntil([&] { return pReader->GetChunksTaken() == 1; }));
+        return pReader;
+    }
+
+    // Lets the requests and events so far be handled.
+    void PumpAWhile()
+    {
+        PumpUntil([] { return false; }, 200);
+    }
+};
+
+TEST_F(AbandonedCopyTest, CopyGoesWithItsRequestor)
+{
+    std::vector<std::unique_ptr<CIncrementReader>> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.push_back(ReaderOfOneChunk());
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 3U);
+    readers[1]->Quit();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 2; }));
+    readers[0]->Quit();
+    readers[2]->Quit();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, CopiesGoWhenAnotherClientTakesTheClipboard)
+{
+    const auto pFirst = ReaderOfOneChunk();
+    const auto pSecond = ReaderOfOneChunk();
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 2U);
+    CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf("other")}});
+    ASSERT_TRUE(owner.IsOwning());
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, CopyGoesAfterItsRequestorTakesNothingForTenSeconds)
+{
+    CManualClock clock;
+    CScopedPlatformClock scope(clock);
+    const auto pReader = ReaderOfOneChunk();
+    clock.Advance(6000);
+    PumpAWhile();
+    ASSERT_EQ(Backend().GetClipboardTransferCount(), 1U);
+    // A chunk taken: the ten seconds start again.
+    pReader->TakeChunk();
+    ASSERT_TRUE(PumpUntil([&] { return pReader->GetChunksTaken() == 2; }));
+    clock.Advance(6000);
+    PumpAWhile();
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 1U);
+    clock.Advance(4000);
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, RequestMadeAnewInTheSamePropertyGetsTheWholeCopy)
+{
+    const auto pReader = ReaderOfOneChunk();
+    pReader->ReadAgainWhole();
+    ASSERT_TRUE(PumpUntil([&] { return !pReader->GetWhole().empty(); }, 20000));
+    const std::vector<unsigned char> whole = pReader->GetWhole();
+    EXPECT_TRUE(std::string(whole.begin(), whole.end()) == Large().text)
+        << whole.size() << " bytes of " << Large().text.size();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
 }
 } // namespace
