@@ -178,7 +178,10 @@ void CForeignOwner::Run(const std::string& displayName, std::promise<bool>& owni
         XEvent event{};
         if (XCheckTypedWindowEvent(pDisplay, window, SelectionRequest, &event))
         {
-            Serve(pDisplay, event.xselectionrequest);
+            if (m_manner == enOwnerManner::Silent)
+                m_bKeepingWaiting = true;
+            else
+                Serve(pDisplay, event.xselectionrequest);
             continue;
         }
         if (XCheckTypedEvent(pDisplay, PropertyNotify, &event))
@@ -186,6 +189,8 @@ void CForeignOwner::Run(const std::string& displayName, std::promise<bool>& owni
             Continue(pDisplay, event.xproperty);
             continue;
         }
+        if (m_bKeepingWaiting && m_pClock != nullptr)
+            m_pClock->Advance(250);
         pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
         poll(&fd, 1, 20);
         XPending(pDisplay);
@@ -244,6 +249,13 @@ void CForeignOwner::Continue(Display* pDisplay, const XPropertyEvent& event)
     {
         if (it->requestor != event.window || it->property != event.atom)
             continue;
+        if (m_manner == enOwnerManner::StopsMidway && it->nSent > 0)
+        {
+            m_bKeepingWaiting = true;
+            return;
+        }
+        if (m_manner == enOwnerManner::Trickles && m_pClock != nullptr)
+            m_pClock->Advance(1000);
         const std::size_t nCount = std::min(m_nChunk, it->pData->size() - it->nSent);
         XChangeProperty(pDisplay, it->requestor, it->property, it->type, 8, PropModeReplace,
                         it->pData->data() + it->nSent, static_cast<int>(nCount));

@@ -561,4 +561,59 @@ TEST_F(AbandonedCopyTest, RequestMadeAnewInTheSamePropertyGetsTheWholeCopy)
         << whole.size() << " bytes of " << Large().text.size();
     EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
 }
+
+// Pasting from owners that fail: what came of a transfer that did not end
+// is not pasted, and the paste returns within its bounds of the platform
+// clock, which the failing owner lets run while it keeps the paste waiting.
+struct FailingOwnerCase
+{
+    const char* pszName;
+    enOwnerManner manner;
+    // Milliseconds of the clock the paste may wait: at least, below.
+    ULONGLONG nMinWait;
+    ULONGLONG nMaxWait;
+};
+
+class FailingOwnerTest : public X11ClipboardTest,
+                         public testing::WithParamInterface<FailingOwnerCase>
+{
+};
+
+TEST_P(FailingOwnerTest, PasteGivesUpInTimeAndTheNextOwnerIsPasted)
+{
+    const FailingOwnerCase& c = GetParam();
+    CScopedCodePage utf8(CP_UTF8);
+    CManualClock clock;
+    CScopedPlatformClock scope(clock);
+    {
+        CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf(Large().text)}},
+                            64 * 1024, c.manner, &clock);
+        ASSERT_TRUE(owner.IsOwning());
+        const ULONGLONG nStart = GetTickCount();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+        CloseClipboard();
+        const ULONGLONG nWaited = GetTickCount() - nStart;
+        EXPECT_GE(nWaited, c.nMinWait);
+        EXPECT_LT(nWaited, c.nMaxWait);
+    }
+    CForeignOwner next(DisplayString(Outside()), {{"UTF8_STRING", BytesOf("next")}});
+    ASSERT_TRUE(next.IsOwning());
+    const std::vector<BYTE> pasted = Paste(CF_TEXT);
+    EXPECT_EQ(std::string(pasted.begin(), pasted.end()), std::string("next", 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(X11Clipboard, FailingOwnerTest,
+                         testing::Values(
+                             // Two seconds without the next chunk (the clock runs on while the
+                             // paste asks for the other text targets, which are refused).
+                             FailingOwnerCase{"StopsMidTransfer", enOwnerManner::StopsMidway, 2000,
+                                              10000},
+                             // A chunk a second, each in time, but thirty seconds for the whole
+                             // (of fifty); the owner's clock moves on at each later deletion of
+                             // the property too.
+                             FailingOwnerCase{"Trickles", enOwnerManner::Trickles, 30000, 40000},
+                             // Two seconds without an answer to the question of its targets.
+                             FailingOwnerCase{"NeverAnswers", enOwnerManner::Silent, 2000, 10000}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 } // namespace
