@@ -175,25 +175,29 @@ void CForeignOwner::Run(const std::string& displayName, std::promise<bool>& owni
     owning.set_value(XGetSelectionOwner(pDisplay, clipboard) == window);
     while (!m_bStop)
     {
-        XEvent event{};
-        if (XCheckTypedWindowEvent(pDisplay, window, SelectionRequest, &event))
+        // In the order they came: a deletion of the property from before a
+        // request (the requestor reading an earlier answer) asks for no
+        // chunk of that request's increments.
+        while (XPending(pDisplay) > 0)
         {
-            if (m_manner == enOwnerManner::Silent)
-                m_bKeepingWaiting = true;
-            else
-                Serve(pDisplay, event.xselectionrequest);
-            continue;
-        }
-        if (XCheckTypedEvent(pDisplay, PropertyNotify, &event))
-        {
-            Continue(pDisplay, event.xproperty);
-            continue;
+            XEvent event{};
+            XNextEvent(pDisplay, &event);
+            if (event.type == SelectionRequest && event.xselectionrequest.owner == window)
+            {
+                if (m_manner == enOwnerManner::Silent)
+                    m_bKeepingWaiting = true;
+                else
+                    Serve(pDisplay, event.xselectionrequest);
+            }
+            else if (event.type == PropertyNotify)
+            {
+                Continue(pDisplay, event.xproperty);
+            }
         }
         if (m_bKeepingWaiting && m_pClock != nullptr)
             m_pClock->Advance(250);
         pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
         poll(&fd, 1, 20);
-        XPending(pDisplay);
     }
     XDestroyWindow(pDisplay, window);
     XCloseDisplay(pDisplay);
