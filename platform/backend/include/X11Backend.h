@@ -13,6 +13,7 @@
 
 #include "DisplayBackend.h"
 
+#include <cstddef>
 #include <memory>
 
 class PLATFORMUI_API CX11Backend : public CDisplayBackend
@@ -41,6 +42,9 @@ public:
     // Shows what changed, waits until the server has handled every request
     // so far, and queues the input that came meanwhile.
     void Sync();
+    // The copies of this process's clipboard still being handed to other
+    // clients in increments.
+    std::size_t GetClipboardTransferCount() const;
 
     LPCSTR GetName() const override { return "x11"; }
     bool IsInteractive() const override { return true; }

@@ -613,6 +613,7 @@ int CX11Backend::Impl::ReadEvents()
         HandleEvent(event);
     }
     FinishFocusChange();
+    pClipboard->ReleaseStalledTransfers();
     return nCount;
 }
 
@@ -1246,11 +1247,19 @@ void CX11Backend::Wait(DWORD dwTimeoutMs)
     if (XPending(m->pDisplay) > 0)
         return;
     pollfd fds[2] = {{ConnectionNumber(m->pDisplay), POLLIN, 0}, {m->wakePipe[0], POLLIN, 0}};
-    const int nTimeout = dwTimeoutMs == INFINITE ? -1 : static_cast<int>(dwTimeoutMs);
+    // A stalled transfer of the clipboard is let go even while nothing else
+    // happens.
+    const DWORD dwWait = std::min(dwTimeoutMs, m->pClipboard->GetTimeToNextStall());
+    const int nTimeout = dwWait == INFINITE ? -1 : static_cast<int>(dwWait);
     while (poll(fds, m->wakePipe[0] >= 0 ? 2 : 1, nTimeout) < 0 && errno == EINTR)
     {
     }
     m->DrainWakePipe();
+}
+
+std::size_t CX11Backend::GetClipboardTransferCount() const
+{
+    return IsOpen() ? m->pClipboard->GetTransferCount() : 0;
 }
 
 CForeignDragTarget* CX11Backend::GetForeignDragTarget()

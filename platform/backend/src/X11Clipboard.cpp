@@ -4,9 +4,11 @@
 #include "BitmapFile.h"
 #include "PngFile.h"
 #include "TextRecode.h"
+#include "Timers.h"
 #include "WinClipboard.h"
 #include "WinCodePage.h"
 #include "WinDropFiles.h"
+#include "WinSync.h"
 
 #include <X11/Xatom.h>
 
@@ -52,6 +54,10 @@ std::vector<BYTE> DibOfBmpFile(const std::vector<BYTE>& file)
     return std::move(contents.dib);
 }
 
+// How long a transfer in increments waits for its requestor to take the
+// next chunk before it counts as abandoned and its data goes.
+constexpr ULONGLONG kStalledTransferMs = 10000;
+
 // A property handed over in increments.
 struct OutgoingTransfer
 {
@@ -60,6 +66,8 @@ struct OutgoingTransfer
     Atom type;
     std::vector<BYTE> data;
     std::size_t nSent = 0;
+    // The platform clock's milliseconds when the requestor last took a chunk.
+    ULONGLONG nLastTaken = 0;
 };
 } // namespace
 
@@ -85,6 +93,9 @@ struct CX11Clipboard::Impl
     bool Serve(const XSelectionRequestEvent& request);
     bool Send(Window requestor, Atom property, Atom type, std::vector<BYTE> data);
     void Continue(const XPropertyEvent& event);
+    // Drops the transfers the predicate picks, no longer listening to
+    // requestors that have none left (bGone: their windows are destroyed).
+    template <typename Pick> void Release(Pick pick, bool bGone = false);
     bool Convert(Atom target, std::vector<BYTE>& bytes, Atom& type)
     {
         return pReader->Convert(A(kClipboard), target, CurrentTime, bytes, type);
@@ -113,12 +124,17 @@ bool CX11Clipboard::Impl::Send(Window requestor, Atom property, Atom type, std::
         return true;
     }
     // Too large for one request: announce the size, then hand it out a
-    // chunk each time the requestor deletes the property.
+    // chunk each time the requestor deletes the property. Its window's end
+    // tells when it went away; a new request in the same property replaces
+    // one it gave up on.
+    Release([&](const OutgoingTransfer& t)
+            { return t.requestor == requestor && t.property == property; });
     const long nSize = static_cast<long>(data.size());
-    XSelectInput(pDisplay, requestor, PropertyChangeMask);
+    XSelectInput(pDisplay, requestor, PropertyChangeMask | StructureNotifyMask);
     XChangeProperty(pDisplay, requestor, property, A(kIncr), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&nSize), 1);
-    transfers.push_back(OutgoingTransfer{requestor, property, type, std::move(data), 0});
+    transfers.push_back(
+        OutgoingTransfer{requestor, property, type, std::move(data), 0, GetClockMs()});
     return true;
 }
 
@@ -139,7 +155,8 @@ bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
         const std::vector<BYTE> ansi = GetClipboardBytes(CF_TEXT);
         std::string text(ansi.begin(), std::find(ansi.begin(), ansi.end(), BYTE(0)));
         const bool bLatin = request.target == XA_STRING;
-        text = Recode(text, GetACP(), bLatin ? kLatin1CodePage : UINT(CP_UTF8));
+        // X programs end their lines with LF alone.
+        text = WithLineEnds(Recode(text, GetACP(), bLatin ? kLatin1CodePage : UINT(CP_UTF8)), "\n");
         bServed =
             !ansi.empty() && Send(request.requestor, property, bLatin ? XA_STRING : A(kUtf8String),
                                   std::vector<BYTE>(text.begin(), text.end()));
@@ -174,13 +191,31 @@ void CX11Clipboard::Impl::Continue(const XPropertyEvent& event)
     XChangeProperty(pDisplay, it->requestor, it->property, it->type, 8, PropModeReplace,
                     it->data.data() + it->nSent, static_cast<int>(nCount));
     it->nSent += nCount;
+    it->nLastTaken = GetClockMs();
     // A chunk of nothing ends the transfer.
     if (nCount == 0)
-    {
-        XSelectInput(pDisplay, it->requestor, NoEventMask);
-        transfers.erase(it);
-    }
+        Release([requestor = it->requestor, property = it->property](const OutgoingTransfer& t)
+                { return t.requestor == requestor && t.property == property; });
     XFlush(pDisplay);
+}
+
+template <typename Pick> void CX11Clipboard::Impl::Release(Pick pick, bool bGone)
+{
+    std::vector<Window> requestors;
+    for (const OutgoingTransfer& transfer : transfers)
+    {
+        if (pick(transfer))
+            requestors.push_back(transfer.requestor);
+    }
+    std::erase_if(transfers, pick);
+    for (const Window requestor : requestors)
+    {
+        const bool bListening =
+            std::any_of(transfers.begin(), transfers.end(),
+                        [&](const OutgoingTransfer& t) { return t.requestor == requestor; });
+        if (!bGone && !bListening)
+            XSelectInput(pDisplay, requestor, NoEventMask);
+    }
 }
 
 CX11Clipboard::CX11Clipboard(Display* pDisplay) : m(std::make_unique<Impl>(pDisplay))
@@ -216,9 +251,12 @@ bool CX11Clipboard::HandleEvent(const XEvent& event)
         if (event.xselectionclear.window != m->window ||
             event.xselectionclear.selection != m->A(kClipboard))
             return false;
-        // Another client took the clipboard: what this process had goes.
+        // Another client took the clipboard: what this process had goes,
+        // with what it was still handing out.
         m->bOwner = false;
         ReleaseClipboardContents();
+        m->Release([](const OutgoingTransfer&) { return true; });
+        XFlush(m->pDisplay);
         return true;
     case PropertyNotify:
         if (event.xproperty.window == m->window)
@@ -229,9 +267,45 @@ bool CX11Clipboard::HandleEvent(const XEvent& event)
                            { return t.requestor == event.xproperty.window; });
     case SelectionNotify:
         return event.xselection.requestor == m->window;
+    case DestroyNotify:
+    {
+        const Window gone = event.xdestroywindow.window;
+        const bool bRequestor =
+            std::any_of(m->transfers.begin(), m->transfers.end(),
+                        [&](const OutgoingTransfer& t) { return t.requestor == gone; });
+        m->Release([&](const OutgoingTransfer& t) { return t.requestor == gone; }, true);
+        return bRequestor;
+    }
     default:
         return false;
     }
+}
+
+void CX11Clipboard::ReleaseStalledTransfers()
+{
+    if (m->transfers.empty())
+        return;
+    const ULONGLONG nNow = GetClockMs();
+    m->Release([&](const OutgoingTransfer& t)
+               { return nNow - t.nLastTaken >= kStalledTransferMs; });
+    XFlush(m->pDisplay);
+}
+
+DWORD CX11Clipboard::GetTimeToNextStall() const
+{
+    const ULONGLONG nNow = GetClockMs();
+    ULONGLONG nLeft = INFINITE;
+    for (const OutgoingTransfer& transfer : m->transfers)
+    {
+        const ULONGLONG nDue = transfer.nLastTaken + kStalledTransferMs;
+        nLeft = std::min(nLeft, nDue > nNow ? nDue - nNow : 0);
+    }
+    return static_cast<DWORD>(nLeft);
+}
+
+std::size_t CX11Clipboard::GetTransferCount() const
+{
+    return m->transfers.size();
 }
 
 void CX11Clipboard::OnContentsChanged()
@@ -283,9 +357,11 @@ std::vector<BYTE> CX11Clipboard::FetchForeign(UINT nFormat)
         bytes.clear();
         if (!m->Convert(target, bytes, type))
             continue;
+        // The clipboard's text ends its lines with CR LF.
         const std::string text =
-            Recode(std::string(bytes.begin(), bytes.end()),
-                   type == XA_STRING ? kLatin1CodePage : UINT(CP_UTF8), GetACP());
+            WithLineEnds(Recode(std::string(bytes.begin(), bytes.end()),
+                                type == XA_STRING ? kLatin1CodePage : UINT(CP_UTF8), GetACP()),
+                         "\r\n");
         return std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1);
     }
     return {};

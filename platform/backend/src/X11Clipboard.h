@@ -2,8 +2,11 @@
 // selection: when this process puts new contents on its clipboard it takes
 // the selection and hands out its text (UTF8_STRING, text/plain, STRING),
 // image (image/png, image/bmp) and files (text/uri-list); while another client holds the
-// selection, its text and image are read on request. Large transfers go in
-// increments.
+// selection, its text and image are read on request. The clipboard's text
+// ends its lines with CR LF, X programs' text with LF. Large transfers go
+// in increments; one whose requestor went away, stopped taking chunks or
+// lost its chance when another client took the selection is dropped with
+// its data.
 #pragma once
 
 #include "ClipboardBridge.h"
@@ -23,6 +26,13 @@ public:
     // True when the event was the clipboard's (a request for its data, the
     // loss of the selection, a step of a transfer).
     bool HandleEvent(const XEvent& event);
+    // Drops the transfers in increments whose requestors have taken nothing
+    // for a while; GetTimeToNextStall tells in how many milliseconds the next
+    // one may count as stalled (INFINITE: none is under way).
+    void ReleaseStalledTransfers();
+    DWORD GetTimeToNextStall() const;
+    // The transfers in increments under way.
+    std::size_t GetTransferCount() const;
 
     void OnContentsChanged() override;
     std::vector<UINT> GetForeignFormats() override;

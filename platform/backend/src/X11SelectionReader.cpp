@@ -1,5 +1,7 @@
 #include "X11SelectionReader.h"
 
+#include "Timers.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -9,10 +11,10 @@ namespace
 {
 // How long one step of a transfer (the reply, each chunk) may take before
 // the owner counts as gone.
-constexpr std::chrono::milliseconds kStepTimeout{2000};
+constexpr ULONGLONG kStepTimeoutMs = 2000;
 // Bounds on a whole transfer in increments: a paste blocks the program
 // while it lasts, and an owner may announce or send without end.
-constexpr std::chrono::seconds kTransferTimeout{30};
+constexpr ULONGLONG kTransferTimeoutMs = 30000;
 constexpr std::size_t kMaxTransferBytes = std::size_t(256) << 20;
 } // namespace
 
@@ -23,7 +25,7 @@ CX11SelectionReader::CX11SelectionReader(Display* pDisplay, Window window)
 {
 }
 
-bool CX11SelectionReader::WaitFor(int nType, XEvent& event, Clock::time_point deadline,
+bool CX11SelectionReader::WaitFor(int nType, XEvent& event, ULONGLONG nDeadlineMs,
                                   bool (*accept)(const XEvent&, Atom, unsigned long), Atom atom,
                                   unsigned long nSerial)
 {
@@ -35,12 +37,11 @@ bool CX11SelectionReader::WaitFor(int nType, XEvent& event, Clock::time_point de
             if (accept(event, atom, nSerial))
                 return true;
         }
-        const auto nLeft =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (nLeft <= 0)
+        const ULONGLONG nNow = GetClockMs();
+        if (nNow >= nDeadlineMs)
             return false;
         pollfd fd{ConnectionNumber(m_pDisplay), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(std::min<long long>(nLeft, 50)));
+        poll(&fd, 1, static_cast<int>(std::min<ULONGLONG>(nDeadlineMs - nNow, 50)));
     }
 }
 
@@ -76,12 +77,12 @@ bool CX11SelectionReader::ReadIncrements(std::vector<unsigned char>& bytes, Atom
         return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue &&
                e.xproperty.serial >= nSerial;
     };
-    const Clock::time_point end = Clock::now() + kTransferTimeout;
+    const ULONGLONG nEndMs = GetClockMs() + kTransferTimeoutMs;
     for (;;)
     {
         XEvent event{};
-        const Clock::time_point deadline = std::min(end, Clock::now() + kStepTimeout);
-        if (!WaitFor(PropertyNotify, event, deadline, isNewChunk, m_property, nDeleteSerial))
+        const ULONGLONG nDeadlineMs = std::min(nEndMs, GetClockMs() + kStepTimeoutMs);
+        if (!WaitFor(PropertyNotify, event, nDeadlineMs, isNewChunk, m_property, nDeleteSerial))
         {
             std::fprintf(stderr, "X11: a selection sent in increments stopped after %zu bytes\n",
                          bytes.size());
@@ -99,6 +100,15 @@ bool CX11SelectionReader::ReadIncrements(std::vector<unsigned char>& bytes, Atom
                          kMaxTransferBytes);
             return false;
         }
+        // Chunks that keep coming, each in time, end with the whole's time
+        // too: one already waiting when the time is up is not taken.
+        if (GetClockMs() >= nEndMs)
+        {
+            std::fprintf(stderr,
+                         "X11: a selection sent in increments took too long; %zu bytes came\n",
+                         bytes.size());
+            return false;
+        }
     }
 }
 
@@ -113,7 +123,7 @@ bool CX11SelectionReader::Convert(Atom selection, Atom target, Time time,
     XEvent event{};
     const auto isReply = [](const XEvent& e, Atom wanted, unsigned long nSerial)
     { return e.xselection.target == wanted && e.xselection.serial >= nSerial; };
-    if (!WaitFor(SelectionNotify, event, Clock::now() + kStepTimeout, isReply, target,
+    if (!WaitFor(SelectionNotify, event, GetClockMs() + kStepTimeoutMs, isReply, target,
                  nRequestSerial) ||
         event.xselection.property == None)
         return false;

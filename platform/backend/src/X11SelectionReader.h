@@ -1,12 +1,13 @@
 // Reads a selection (the clipboard, a drag's data) of another X client as
 // one target, waiting a bounded time for each reply and taking large data
-// in increments, up to a bounded size and time. The window receives the
-// data in a property of its own.
+// in increments, up to a bounded size and time (of the platform clock). The
+// window receives the data in a property of its own.
 #pragma once
+
+#include "WinTypes.h"
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <vector>
 
 class CX11SelectionReader
@@ -20,11 +21,9 @@ public:
                  Atom& type);
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     // The first queued event of the type for the window that accept takes,
-    // waiting until the deadline.
-    bool WaitFor(int nType, XEvent& event, Clock::time_point deadline,
+    // waiting until the deadline (the platform clock's milliseconds).
+    bool WaitFor(int nType, XEvent& event, ULONGLONG nDeadlineMs,
                  bool (*accept)(const XEvent&, Atom, unsigned long), Atom atom,
                  unsigned long nSerial);
     bool ReadProperty(std::vector<unsigned char>& bytes, Atom& type, bool& bIncrement);

@@ -38,3 +38,21 @@ std::string Recode(const std::string& text, UINT from, UINT to)
     }
     return result;
 }
+
+std::string WithLineEnds(const std::string& text, const char* pszLineEnd)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\r' && text[i] != '\n')
+        {
+            result.push_back(text[i]);
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        result += pszLineEnd;
+    }
+    return result;
+}

@@ -8,6 +8,7 @@
 #include "EditText.h"
 #include "ListRows.h"
 #include "RichTextFormats.h"
+#include "TextRecode.h"
 
 #include "WinBeep.h"
 #include "WinClipboard.h"
@@ -42,14 +43,7 @@ struct RichLine
 // "\r\n" and "\n" become the one paragraph end "\r".
 std::string StoredText(const char* pszText)
 {
-    std::string text;
-    for (const char* p = pszText; p != nullptr && *p != '\0'; ++p)
-    {
-        if (*p == '\r' && p[1] == '\n')
-            continue;
-        text.push_back(*p == '\n' ? '\r' : *p);
-    }
-    return text;
+    return WithLineEnds(pszText != nullptr ? pszText : "", "\r");
 }
 
 int TwipsToPixels(LONG nTwips)
@@ -577,7 +571,7 @@ void RichEditControl::OnKeyDown(WPARAM nKey, LPARAM lParam)
 void RichEditControl::Copy() const
 {
     if (m_text.HasSelection())
-        PutTextOnClipboard(m_hWnd, m_text.GetSelectedText());
+        PutTextOnClipboard(m_hWnd, WithLineEnds(m_text.GetSelectedText(), "\r\n"));
 }
 
 void RichEditControl::Paste(WPARAM wParam, LPARAM lParam)

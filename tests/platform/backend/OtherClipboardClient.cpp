@@ -46,6 +46,115 @@ std::vector<unsigned char> FetchAsOtherClient(const std::string& displayName, co
     return bytes;
 }
 
+CIncrementReader::CIncrementReader(const std::string& displayName, const char* pszTarget)
+    : m_thread([this, displayName, target = std::string(pszTarget)] { Run(displayName, target); })
+{
+}
+
+CIncrementReader::~CIncrementReader()
+{
+    Quit();
+}
+
+void CIncrementReader::Quit()
+{
+    m_bQuit = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::vector<unsigned char> CIncrementReader::GetWhole() const
+{
+    return m_bWhole ? m_whole : std::vector<unsigned char>{};
+}
+
+void CIncrementReader::Run(const std::string& displayName, const std::string& target)
+{
+    Display* pDisplay = XOpenDisplay(displayName.c_str());
+    if (pDisplay == nullptr)
+        return;
+    const Window window =
+        XCreateSimpleWindow(pDisplay, DefaultRootWindow(pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(pDisplay, window, PropertyChangeMask);
+    const Atom clipboard = XInternAtom(pDisplay, "CLIPBOARD", False);
+    const Atom property = XInternAtom(pDisplay, "READ_IN_INCREMENTS", False);
+    const auto request = [&]
+    {
+        XConvertSelection(pDisplay, clipboard, XInternAtom(pDisplay, target.c_str(), False),
+                          property, window, CurrentTime);
+        XFlush(pDisplay);
+    };
+    // Takes the property's value, which asks the owner for the next chunk.
+    const auto take = [&](std::vector<unsigned char>& bytes)
+    {
+        Atom type = None;
+        int nFormat = 0;
+        unsigned long nItems = 0;
+        unsigned long nAfter = 0;
+        unsigned char* pData = nullptr;
+        XGetWindowProperty(pDisplay, window, property, 0, 1 << 24, True, AnyPropertyType, &type,
+                           &nFormat, &nItems, &nAfter, &pData);
+        if (pData != nullptr)
+            bytes.insert(bytes.end(), pData, pData + nItems);
+        XFree(pData);
+        XFlush(pDisplay);
+        return nItems;
+    };
+    request();
+    // Chunks come as new values of the property once the announcement,
+    // which comes before the answer, has been taken.
+    bool bAnswered = false;
+    bool bReadingWhole = false;
+    std::size_t nReady = 0;
+    std::vector<unsigned char> chunks;
+    while (!m_bQuit)
+    {
+        if (m_bAgain.exchange(false))
+        {
+            request();
+            bAnswered = false;
+            bReadingWhole = true;
+            nReady = 0;
+            chunks.clear();
+        }
+        while (XPending(pDisplay) > 0)
+        {
+            XEvent event{};
+            XNextEvent(pDisplay, &event);
+            if (event.type == SelectionNotify && event.xselection.property == property)
+            {
+                std::vector<unsigned char> announcement;
+                take(announcement);
+                bAnswered = true;
+            }
+            else if (bAnswered && event.type == PropertyNotify &&
+                     event.xproperty.atom == property && event.xproperty.state == PropertyNewValue)
+            {
+                ++nReady;
+            }
+        }
+        if (nReady > 0 && bReadingWhole)
+        {
+            --nReady;
+            if (take(chunks) == 0)
+            {
+                m_whole = chunks;
+                m_bWhole = true;
+                bReadingWhole = false;
+            }
+        }
+        else if (nReady > 0 && m_nTaken < m_nWanted)
+        {
+            --nReady;
+            take(chunks);
+            ++m_nTaken;
+        }
+        pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
+        poll(&fd, 1, 10);
+    }
+    XCloseDisplay(pDisplay);
+}
+
 std::vector<unsigned char> BytesOf(const std::string& text)
 {
     return std::vector<unsigned char>(text.begin(), text.end());
@@ -66,20 +175,29 @@ void CForeignOwner::Run(const std::string& displayName, std::promise<bool>& owni
     owning.set_value(XGetSelectionOwner(pDisplay, clipboard) == window);
     while (!m_bStop)
     {
-        XEvent event{};
-        if (XCheckTypedWindowEvent(pDisplay, window, SelectionRequest, &event))
+        // In the order they came: a deletion of the property from before a
+        // request (the requestor reading an earlier answer) asks for no
+        // chunk of that request's increments.
+        while (XPending(pDisplay) > 0)
         {
-            Serve(pDisplay, event.xselectionrequest);
-            continue;
+            XEvent event{};
+            XNextEvent(pDisplay, &event);
+            if (event.type == SelectionRequest && event.xselectionrequest.owner == window)
+            {
+                if (m_manner == enOwnerManner::Silent)
+                    m_bKeepingWaiting = true;
+                else
+                    Serve(pDisplay, event.xselectionrequest);
+            }
+            else if (event.type == PropertyNotify)
+            {
+                Continue(pDisplay, event.xproperty);
+            }
         }
-        if (XCheckTypedEvent(pDisplay, PropertyNotify, &event))
-        {
-            Continue(pDisplay, event.xproperty);
-            continue;
-        }
+        if (m_bKeepingWaiting && m_pClock != nullptr)
+            m_pClock->Advance(250);
         pollfd fd{ConnectionNumber(pDisplay), POLLIN, 0};
         poll(&fd, 1, 20);
-        XPending(pDisplay);
     }
     XDestroyWindow(pDisplay, window);
     XCloseDisplay(pDisplay);
@@ -135,6 +253,13 @@ void CForeignOwner::Continue(Display* pDisplay, const XPropertyEvent& event)
     {
         if (it->requestor != event.window || it->property != event.atom)
             continue;
+        if (m_manner == enOwnerManner::StopsMidway && it->nSent > 0)
+        {
+            m_bKeepingWaiting = true;
+            return;
+        }
+        if (m_manner == enOwnerManner::Trickles && m_pClock != nullptr)
+            m_pClock->Advance(1000);
         const std::size_t nCount = std::min(m_nChunk, it->pData->size() - it->nSent);
         XChangeProperty(pDisplay, it->requestor, it->property, it->type, 8, PropModeReplace,
                         it->pData->data() + it->nSent, static_cast<int>(nCount));

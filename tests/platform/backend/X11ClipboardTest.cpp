@@ -1,13 +1,20 @@
 // The clipboard shared with other X clients: what this process puts on its
 // clipboard reaches another client through the CLIPBOARD selection, text as
-// UTF-8, a DIB as image/bmp and files copied by the shell as a URI list (read
-// by xclip), and what another client holds is read the same way.
+// UTF-8 with LF line ends, a DIB as image/bmp and files copied by the shell
+// as a URI list (read by xclip), and what another client holds is read the
+// same way. Transfers in increments end when either side fails the other.
 #include "PackedDib.h"
 #include "PngFile.h"
+#include "TextRecode.h"
 #include "WinClipboard.h"
+#include "WinControls.h"
 #include "WinGlobalMemory.h"
+#include "WinMessageQueue.h"
+#include "WinModule.h"
 #include "WinResource.h"
+#include "WinRichEdit.h"
 #include "WinShell.h"
+#include "WinWindow.h"
 #include "X11TestSupport.h"
 
 #include "OtherClipboardClient.h"
@@ -131,6 +138,55 @@ TEST_F(X11ClipboardTest, TextReachesAnotherClientAsUtf8)
     Put(CF_TEXT, text, sizeof(text));
     const std::vector<unsigned char> fetched = Fetch("UTF8_STRING");
     EXPECT_EQ(std::string(fetched.begin(), fetched.end()), "clipboard caf\xC3\xA9");
+}
+
+// Text copied from a rich edit, whose paragraphs end in CR alone.
+class RichEditCopyTest : public X11ClipboardTest
+{
+protected:
+    HWND CreateRichEdit(HWND hParent, LPCSTR lpszText)
+    {
+        return CreateWindowExA(0, RICHEDIT_CLASSA, lpszText, WS_CHILD | WS_VISIBLE | ES_MULTILINE,
+                               0, 0, 200, 100, hParent, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    }
+    static std::string TextOf(HWND hRich)
+    {
+        char text[256] = "";
+        GetWindowTextA(hRich, text, sizeof(text));
+        return text;
+    }
+};
+
+TEST_F(RichEditCopyTest, LinesReachXclipWithLfAndComeBackTheSame)
+{
+    const HWND hTop = CreateLoggedWindow(WS_OVERLAPPEDWINDOW, RECT{100, 100, 400, 300});
+    const HWND hRich = CreateRichEdit(hTop, "alpha\r\nbeta\r\ngamma\r\n");
+    ASSERT_EQ(TextOf(hRich), "alpha\rbeta\rgamma\r");
+    SendMessageA(hRich, EM_SETSEL, 0, -1);
+    SendMessageA(hRich, WM_COPY, 0, 0);
+
+    // xclip's own choice of target, then each text target by name.
+    const std::string shown = ReadWithXclip("UTF8_STRING");
+    EXPECT_EQ(shown, "alpha\nbeta\ngamma\n");
+    for (const char* pszTarget : {"STRING", "TEXT", "text/plain", "'text/plain;charset=utf-8'"})
+        EXPECT_EQ(ReadWithXclip(pszTarget), shown) << pszTarget;
+    const std::vector<unsigned char> plain =
+        RunPumping("DISPLAY=" + DisplayName() + " xclip -o -selection clipboard");
+    EXPECT_EQ(std::string(plain.begin(), plain.end()), shown);
+
+    // Another program holding what xclip showed: pasted, the lines are the
+    // ones copied, CR LF in the clipboard's text and no line doubled.
+    CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf(shown)}});
+    ASSERT_TRUE(owner.IsOwning());
+    ASSERT_TRUE(PumpUntil([] { return GetClipboardOwner() == nullptr; }))
+        << "the copy of this process gives way to the other program's";
+    const std::vector<BYTE> pasted = Paste(CF_TEXT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pasted.data())),
+              "alpha\r\nbeta\r\ngamma\r\n");
+    const HWND hOther = CreateRichEdit(hTop, "");
+    SendMessageA(hOther, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(hOther), "alpha\rbeta\rgamma\r");
 }
 
 TEST_F(X11ClipboardTest, DibReachesAnotherClientAsBitmapFile)
@@ -333,11 +389,13 @@ std::vector<std::uint32_t> PixelsOf(const std::vector<BYTE>& dib)
     return pixels;
 }
 
-// The text pasted whole, with its closing NUL.
+// The text pasted whole, with its closing NUL and the clipboard's CR LF
+// line ends.
 void ExpectLargeText(const std::vector<BYTE>& pasted)
 {
-    ASSERT_EQ(pasted.size(), Large().text.size() + 1);
-    EXPECT_TRUE(std::string(pasted.begin(), pasted.end() - 1) == Large().text);
+    const std::string text = WithLineEnds(Large().text, "\r\n");
+    ASSERT_EQ(pasted.size(), text.size() + 1);
+    EXPECT_TRUE(std::string(pasted.begin(), pasted.end() - 1) == text);
 }
 
 void ExpectLargePicture(const std::vector<BYTE>& pasted)
@@ -419,4 +477,143 @@ TEST_F(X11ClipboardTest, LargeTextAndPictureOfThisProcessReachXclipWhole)
     const std::vector<unsigned char> png = RunPumping(xclip + "image/png");
     ExpectLargePicture(PackedDibOfPngFile(png));
 }
+
+// Copies out in increments that their requestors abandon: the copy goes when
+// its requestor goes away, when another client takes the clipboard, and when
+// the requestor takes nothing for a while - and a request made anew in the
+// same property starts the copy again.
+class AbandonedCopyTest : public X11ClipboardTest
+{
+protected:
+    void SetUp() override
+    {
+        X11ClipboardTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Put(CF_TEXT, Large().text.c_str(), Large().text.size() + 1);
+    }
+
+    // Another client that has taken the first chunk of the text and then
+    // stopped.
+    std::unique_ptr<CIncrementReader> ReaderOfOneChunk()
+    {
+        auto pReader = std::make_unique<CIncrementReader>(DisplayName(), "UTF8_STRING");
+        pReader->TakeChunk();
+        EXPECT_TRUE(PumpUntil([&] { return pReader->GetChunksTaken() == 1; }));
+        return pReader;
+    }
+
+    // Lets the requests and events so far be handled.
+    void PumpAWhile()
+    {
+        PumpUntil([] { return false; }, 200);
+    }
+};
+
+TEST_F(AbandonedCopyTest, CopyGoesWithItsRequestor)
+{
+    std::vector<std::unique_ptr<CIncrementReader>> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.push_back(ReaderOfOneChunk());
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 3U);
+    readers[1]->Quit();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 2; }));
+    readers[0]->Quit();
+    readers[2]->Quit();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, CopiesGoWhenAnotherClientTakesTheClipboard)
+{
+    const auto pFirst = ReaderOfOneChunk();
+    const auto pSecond = ReaderOfOneChunk();
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 2U);
+    CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf("other")}});
+    ASSERT_TRUE(owner.IsOwning());
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, CopyGoesAfterItsRequestorTakesNothingForTenSeconds)
+{
+    CManualClock clock;
+    CScopedPlatformClock scope(clock);
+    const auto pReader = ReaderOfOneChunk();
+    clock.Advance(6000);
+    PumpAWhile();
+    ASSERT_EQ(Backend().GetClipboardTransferCount(), 1U);
+    // A chunk taken: the ten seconds start again.
+    pReader->TakeChunk();
+    ASSERT_TRUE(PumpUntil([&] { return pReader->GetChunksTaken() == 2; }));
+    clock.Advance(6000);
+    PumpAWhile();
+    EXPECT_EQ(Backend().GetClipboardTransferCount(), 1U);
+    clock.Advance(4000);
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+TEST_F(AbandonedCopyTest, RequestMadeAnewInTheSamePropertyGetsTheWholeCopy)
+{
+    const auto pReader = ReaderOfOneChunk();
+    pReader->ReadAgainWhole();
+    ASSERT_TRUE(PumpUntil([&] { return !pReader->GetWhole().empty(); }, 20000));
+    const std::vector<unsigned char> whole = pReader->GetWhole();
+    EXPECT_TRUE(std::string(whole.begin(), whole.end()) == Large().text)
+        << whole.size() << " bytes of " << Large().text.size();
+    EXPECT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+}
+
+// Pasting from owners that fail: what came of a transfer that did not end
+// is not pasted, and the paste returns within its bounds of the platform
+// clock, which the failing owner lets run while it keeps the paste waiting.
+struct FailingOwnerCase
+{
+    const char* pszName;
+    enOwnerManner manner;
+    // Milliseconds of the clock the paste may wait: at least, below.
+    ULONGLONG nMinWait;
+    ULONGLONG nMaxWait;
+};
+
+class FailingOwnerTest : public X11ClipboardTest,
+                         public testing::WithParamInterface<FailingOwnerCase>
+{
+};
+
+TEST_P(FailingOwnerTest, PasteGivesUpInTimeAndTheNextOwnerIsPasted)
+{
+    const FailingOwnerCase& c = GetParam();
+    CScopedCodePage utf8(CP_UTF8);
+    CManualClock clock;
+    CScopedPlatformClock scope(clock);
+    {
+        CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf(Large().text)}},
+                            64 * 1024, c.manner, &clock);
+        ASSERT_TRUE(owner.IsOwning());
+        const ULONGLONG nStart = GetTickCount();
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+        CloseClipboard();
+        const ULONGLONG nWaited = GetTickCount() - nStart;
+        EXPECT_GE(nWaited, c.nMinWait);
+        EXPECT_LT(nWaited, c.nMaxWait);
+    }
+    CForeignOwner next(DisplayString(Outside()), {{"UTF8_STRING", BytesOf("next")}});
+    ASSERT_TRUE(next.IsOwning());
+    const std::vector<BYTE> pasted = Paste(CF_TEXT);
+    EXPECT_EQ(std::string(pasted.begin(), pasted.end()), std::string("next", 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(X11Clipboard, FailingOwnerTest,
+                         testing::Values(
+                             // Two seconds without the next chunk (the clock runs on while the
+                             // paste asks for the other text targets, which are refused).
+                             FailingOwnerCase{"StopsMidTransfer", enOwnerManner::StopsMidway, 2000,
+                                              10000},
+                             // A chunk a second, each in time, but thirty seconds for the whole
+                             // (of fifty); the owner's clock moves on at each later deletion of
+                             // the property too.
+                             FailingOwnerCase{"Trickles", enOwnerManner::Trickles, 30000, 40000},
+                             // Two seconds without an answer to the question of its targets.
+                             FailingOwnerCase{"NeverAnswers", enOwnerManner::Silent, 2000, 10000}),
+                         [](const auto& info) { return std::string(info.param.pszName); });
 } // namespace

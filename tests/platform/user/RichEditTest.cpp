@@ -1,9 +1,12 @@
 // The rich edit control: the protected-edit sequence as a message table
 // (EN_PROTECTED with the originating message before the edit, EN_CHANGE
 // after it), character formats over selections, the line and character
-// arithmetic, and typing through the keyboard path.
+// arithmetic, typing through the keyboard path, and copies whose lines end
+// in the clipboard's CR LF.
 #include "UserTestSupport.h"
 
+#include "WinClipboard.h"
+#include "WinGlobalMemory.h"
 #include "WinModule.h"
 #include "WinRichEdit.h"
 
@@ -423,6 +426,22 @@ TEST_F(RichEditTest, LineAndCharacterIndexesAgreeWithTheStoredText)
     EXPECT_EQ(GetSel().cpMax, LONG(stored.size()));
     SetSel(-1, 0);
     EXPECT_EQ(GetSel().cpMin, GetSel().cpMax) << "a start of -1 drops the selection";
+}
+
+TEST_F(RichEditTest, CopiedParagraphsEndInCrLfAndPasteBackTheSame)
+{
+    SetWindowTextA(m_hRich, "alpha\rbeta\ngamma\r\n");
+    SetSel(0, -1);
+    SendMessageA(m_hRich, WM_COPY, 0, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE hText = GetClipboardData(CF_TEXT);
+    ASSERT_NE(hText, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(hText)), "alpha\r\nbeta\r\ngamma\r\n");
+    GlobalUnlock(hText);
+    CloseClipboard();
+    SetWindowTextA(m_hRich, "");
+    SendMessageA(m_hRich, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), "alpha\rbeta\rgamma\r");
 }
 
 TEST_F(RichEditTest, TypingGoesThroughTheKeyboardPathWithTabsLinesAndSelection)
