@@ -57,6 +57,15 @@ protected:
         m_harness.PumpPending();
     }
 
+    // The text of the gallery's menu item of a command, empty without one.
+    std::string MenuString(UINT nCommand)
+    {
+        char szItem[64] = {};
+        GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), nCommand, szItem, sizeof(szItem),
+                       MF_BYCOMMAND);
+        return szItem;
+    }
+
     CUiHarness m_harness;
     CGalleryWindow m_gallery;
 };
@@ -147,11 +156,7 @@ TEST_F(ControlGalleryTest, PictureOfThePropertySheet)
 }
 TEST_F(ControlGalleryTest, TheFileMenuPrintsTheGridThroughThePrintDialog)
 {
-    char szItem[64] = {};
-    ASSERT_GT(GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), ID_GALLERY_PRINT_GRID, szItem,
-                             sizeof(szItem), MF_BYCOMMAND),
-              0);
-    EXPECT_STREQ(szItem, "P&rint grid...");
+    EXPECT_EQ(MenuString(ID_GALLERY_PRINT_GRID), "P&rint grid...");
 
     // The person picks "Print to file (PDF)" in the dialog.
     const std::string path =
@@ -186,11 +191,7 @@ TEST_F(ControlGalleryTest, TheFileMenuPrintsTheGridThroughThePrintDialog)
 
 TEST_F(ControlGalleryTest, LoadGridTellsTheUserWhenTheFileWasCut)
 {
-    char szItem[64] = {};
-    ASSERT_GT(GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), ID_GALLERY_LOAD_GRID, szItem,
-                             sizeof(szItem), MF_BYCOMMAND),
-              0);
-    EXPECT_STREQ(szItem, "Load &grid...");
+    EXPECT_EQ(MenuString(ID_GALLERY_LOAD_GRID), "Load &grid...");
     CGridCtrl* pGrid = nullptr;
     for (const GalleryItem& item : m_gallery.GetItems())
         if (std::string(item.pszName) == "grid")
