@@ -1,12 +1,15 @@
 // Loading the grid's comma-separated text file at the sizes a user can hand
-// it: 20,000 and 200,000 rows, 20,000 and 200,000 columns, and one line of
-// 10 MB (a single text, and nothing but commas); then painting a cell that
-// holds 10 MB of text. The per_item counter is the time per row or column:
-// it is to stay flat from 20,000 to 200,000 (at most 2 times, so the larger
-// file loads in at most 20 times the time of the smaller). The 10 MB line
-// is to load in seconds.
+// it: 20,000 and 200,000 rows, 20,000 and 200,000 columns, one line of
+// 10 MB (a single text, and nothing but commas) and 10 MB of lines of
+// commas as wide as the grid takes; then painting a cell that holds 10 MB of
+// text. The per_item counter is the time per row or column: it is to stay
+// flat from 20,000 to 200,000 (at most 2 times, so the larger file loads in
+// at most 20 times the time of the smaller). The 10 MB files are to load in
+// seconds; the peak_MB counter is the process's peak resident memory during
+// the loads, which for the lines of commas is to stay under 400 MB.
 #include "GridBenchHost.h"
 #include "GridCtrl.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,9 @@ namespace
 constexpr int kColumnsOfRowFile = 5;
 constexpr int kRowsOfColumnFile = 2;
 constexpr size_t kLongLine = 10u << 20;
+// The widest line the grid takes, and as many of them as make 10 MB.
+constexpr size_t kWidestLine = 1u << 18;
+constexpr size_t kWidestLines = kLongLine / kWidestLine;
 
 enum enShape
 {
@@ -28,7 +34,14 @@ enum enShape
     COLUMNS = 1,
     LONG_TEXT = 2,
     COMMAS = 3,
+    LINES_OF_COMMAS = 4,
 };
+
+// The files cut to what the grid takes, whose load says so.
+bool IsCut(enShape shape)
+{
+    return shape == COMMAS || shape == LINES_OF_COMMAS;
+}
 
 std::string TempPath(const std::string& name)
 {
@@ -77,6 +90,10 @@ const std::string& FileOf(enShape shape, int nCount)
     case COMMAS:
         out << std::string(kLongLine, ',') << "\n";
         break;
+    case LINES_OF_COMMAS:
+        for (size_t row = 0; row < kWidestLines; ++row)
+            out << std::string(kWidestLine - 1, ',') << "\n";
+        break;
     }
     return files.paths.emplace(key, path).first->second;
 }
@@ -92,12 +109,15 @@ void LoadFile(benchmark::State& state, enShape shape)
     const int nCount = int(state.range(0));
     const std::string& path = FileOf(shape, nCount);
     CGridCtrl& grid = Host().Grid();
+    grid.DeleteAllItems();
+    ResetPeakMemory();
     for (auto _ : state)
     {
-        if (!grid.Load(path.c_str()))
-            state.SkipWithError("the file did not load");
+        if ((grid.Load(path.c_str()) != FALSE) == IsCut(shape))
+            state.SkipWithError("the file did not load as it should");
         grid.UpdateWindow();
     }
+    state.counters["peak_MB"] = PeakMemoryMegabytes();
     grid.DeleteAllItems();
     state.counters["per_item"] =
         benchmark::Counter(double(nCount), benchmark::Counter::kIsIterationInvariantRate |
@@ -130,4 +150,7 @@ BENCHMARK_CAPTURE(LoadFile, Columns, COLUMNS)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadFile, LineOfText10MB, LONG_TEXT)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadFile, LineOfCommas10MB, COMMAS)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFile, LinesOfCommas10MB, LINES_OF_COMMAS)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintLongCell)->Name("PaintCellOfText10MB")->Unit(benchmark::kMillisecond);

@@ -378,7 +378,8 @@ private:
     int FirstRowOfPage(UINT nPage) const;
     BOOL PrintDocument(CDC& dc);
     void PrintRowLines(CDC* pDC, int nRow, const CRect& rect, int nCol, BOOL bFirstRow);
-    void FillFromText(std::string_view text);
+    // FALSE when the text held more than the grid takes and was cut.
+    BOOL FillFromText(std::string_view text);
     void SetDropHighlight(const CCellID& cell, BOOL bOn);
     void StoreEditedText(int nRow, int nCol, const CString& text);
 

@@ -13,10 +13,14 @@ namespace
 // Past this many columns a line is no table a person reads; a line of
 // nothing but commas stops here instead of turning into millions of cells.
 constexpr size_t kMaxFileColumns = size_t(1) << 18;
-// Every cell the grid holds is an object of its own, also where a short line
-// leaves cells empty: lines under a wide title could ask for more cells than
-// memory holds. A file never names more fields than it has bytes, so a grid
-// of that many cells (or of this many, for small files) holds every field.
+// Every cell the grid holds is an object of its own, also where a field is
+// empty or a short line leaves cells empty: a cell costs its object, the
+// allocator's header and its place in the row, some 150 bytes, where an
+// empty field costs the file one byte. The cells a file makes are bound so
+// that they take at most this many times the file's size (and at least this
+// many cells, for small files).
+constexpr size_t kCellBytesPerFileByte = 16;
+constexpr size_t kCellCost = sizeof(CGridCell) + 16 + sizeof(CGridCell*);
 constexpr size_t kMinCellsKept = size_t(1) << 20;
 // Row counts and text lengths are ints; a larger file cannot be held.
 constexpr ULONGLONG kMaxFileSize = ULONGLONG(INT_MAX);
@@ -170,7 +174,7 @@ BOOL CGridCtrl::Load(LPCSTR filename)
     }
     const BOOL bAllowDraw = m_bAllowDraw;
     m_bAllowDraw = FALSE;
-    FillFromText(text);
+    const BOOL bWhole = FillFromText(text);
     text = std::string();
     AutoSizeColumns();
     m_bAllowDraw = bAllowDraw;
@@ -179,18 +183,23 @@ BOOL CGridCtrl::Load(LPCSTR filename)
         ResetScrollBars();
         Invalidate();
     }
-    return TRUE;
+    // What fitted stays in the grid, but the load did not take the file.
+    if (!bWhole)
+        AfxMessageBox("The file holds more than the grid takes: only part of it was loaded.");
+    return bWhole;
 }
 
-void CGridCtrl::FillFromText(std::string_view text)
+BOOL CGridCtrl::FillFromText(std::string_view text)
 {
     CLineCutter lines(text);
     std::string_view line;
     if (!lines.Next(line))
-        return;
+        return TRUE;
     std::vector<std::string_view> titles;
-    if (ForEachField(line, kMaxFileColumns,
-                     [&titles](size_t, std::string_view title) { titles.push_back(title); }))
+    const BOOL bTitlesCut =
+        ForEachField(line, kMaxFileColumns,
+                     [&titles](size_t, std::string_view title) { titles.push_back(title); });
+    if (bTitlesCut)
         LogControlFailure("CGridCtrl::Load",
                           "the title line holds more fields than the grid takes columns; "
                           "the rest of each line is dropped");
@@ -206,7 +215,8 @@ void CGridCtrl::FillFromText(std::string_view text)
     // Each further line is a row: its first field in column 0, field k in
     // column k while the grid has it.
     const UINT nRowHeight = UINT(GetTextExtent("", TRUE).cy);
-    const size_t nMaxCells = std::max(kMinCellsKept, text.size());
+    const size_t nMaxCells =
+        std::max(kMinCellsKept, text.size() * kCellBytesPerFileByte / kCellCost);
     while (lines.Next(line))
     {
         if ((size_t(m_nRows) + 1) * size_t(m_nCols) > nMaxCells)
@@ -214,7 +224,7 @@ void CGridCtrl::FillFromText(std::string_view text)
             LogControlFailure("CGridCtrl::Load",
                               "the file asks for more cells than the grid keeps; "
                               "the rest of the file is dropped");
-            return;
+            return FALSE;
         }
         const int nRow = m_nRows;
         SetRowCount(nRow + 1);
@@ -223,4 +233,5 @@ void CGridCtrl::FillFromText(std::string_view text)
                      [this, nRow](size_t k, std::string_view field)
                      { GetCell(nRow, int(k))->szText = TextOf(field); });
     }
+    return !bTitlesCut;
 }

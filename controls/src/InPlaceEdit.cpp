@@ -4,6 +4,13 @@
 #include "InPlaceEditing.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr int kFirstMeasuredBytes = 1024;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
 ON_WM_KILLFOCUS()
@@ -14,14 +21,14 @@ END_MESSAGE_MAP()
 
 CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow,
                            int nColumn, CString sInitText, UINT nFirstChar)
-    : m_nRow(nRow), m_nColumn(nColumn), m_sInitText(sInitText),
+    : m_nRow(nRow), m_nColumn(nColumn), m_sInitText(std::move(sInitText)),
       m_bExitOnArrows(nFirstChar != VK_LBUTTON), m_Rect(rect)
 {
     const DWORD dwEditStyle = WS_BORDER | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | dwStyle;
     if (!Create(dwEditStyle, rect, pParent, nID))
         return;
     SendMessage(WM_SETFONT, pParent->SendMessage(WM_GETFONT), TRUE);
-    SetWindowText(sInitText);
+    SetWindowText(m_sInitText);
     SetFocus();
     switch (nFirstChar)
     {
@@ -70,17 +77,29 @@ void CInPlaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CInPlaceEdit::WidenToText()
 {
-    CString str;
-    GetWindowText(str);
-    str += "  ";
+    CRect parentRect;
+    GetParent()->GetClientRect(&parentRect);
     CWindowDC dc(this);
     CFont* pOldFont = dc.SelectObject(GetFont());
-    const CSize size = dc.GetTextExtent(str);
+    // The editor grows no further than the parent's right edge, so a text of
+    // megabytes is measured only as far as that: its first bytes, more of
+    // them each time, until they fill the room or are all of it.
+    const int nLength = GetWindowTextLength();
+    CSize size;
+    for (int nCount = std::min(kFirstMeasuredBytes, nLength);;
+         nCount = nCount > nLength / 2 ? nLength : nCount * 2)
+    {
+        std::vector<char> buffer(size_t(nCount) + 1, '\0');
+        CString str(buffer.data(), ::GetWindowTextA(m_hWnd, buffer.data(), nCount + 1));
+        if (nCount == nLength)
+            str += "  ";
+        size = dc.GetTextExtent(str);
+        if (nCount == nLength || size.cx > parentRect.right - m_Rect.left)
+            break;
+    }
     dc.SelectObject(pOldFont);
     if (size.cx <= m_Rect.Width())
         return;
-    CRect parentRect;
-    GetParent()->GetClientRect(&parentRect);
     m_Rect.right = std::min<LONG>(m_Rect.left + size.cx, parentRect.right);
     MoveWindow(&m_Rect);
 }

@@ -1,7 +1,7 @@
 // libFuzzer target of the grid's comma-separated text file: every input is
-// written to a file and loaded into a grid, which must take it whole or cut
-// it to the columns it holds, every position holding a cell, without
-// touching memory outside what it allocated.
+// written to a file and loaded into a grid, which must take it whole, or
+// cut it to the columns or cells it holds and say so, every position
+// holding a cell, without touching memory outside what it allocated.
 #include "../FuzzInputFile.h"
 #include "GridCtrl.h"
 
@@ -15,9 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // Without a window nothing is measured or drawn: the reading alone.
     CGridCtrl grid;
-    if (!grid.Load(input.GetPath()))
+    const bool bWhole = grid.Load(input.GetPath()) != FALSE;
+    const int nColumns = grid.GetColumnCount();
+    // A cut stops at the columns or at a row that would pass a million cells.
+    const bool bAtBound =
+        nColumns == (1 << 18) ||
+        (std::size_t(grid.GetRowCount()) + 1) * std::size_t(nColumns) > (std::size_t(1) << 20);
+    if (!bWhole && !bAtBound)
         std::abort();
-    if (grid.GetColumnCount() > (1 << 18) || (size == 0) != (grid.GetRowCount() == 0))
+    if (nColumns > (1 << 18) || (size == 0) != (grid.GetRowCount() == 0))
         std::abort();
     for (int row = 0; row < grid.GetRowCount(); ++row)
         for (int col = 0; col < grid.GetColumnCount(); ++col)

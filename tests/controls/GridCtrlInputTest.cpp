@@ -3,8 +3,10 @@
 // notifications, sorting, and the title tip's routing.
 #include "ControlTestSupport.h"
 #include "GridCtrl.h"
+#include "HeapPeak.h"
 #include "WinProfile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,105 @@ TEST_F(GridCtrlInputTest, ACharacterOfSeveralBytesTypedOnACellOpensTheEditorWith
         EXPECT_EQ(Text(2, 2), std::string(pszTyped) + "x");
     }
 }
+
+class GridHugeCellEditTest;
+
+// How an editor opens on a cell and ends again without a change.
+struct HugeCellEditCase
+{
+    const char* pszName;
+    std::function<void(GridHugeCellEditTest&)> open;
+    std::function<void(GridHugeCellEditTest&)> end;
+    bool bCaretAtEnd;  // else all of the text is selected
+    int nTextInEditor; // the editor's text is that many bytes short
+};
+
+class GridHugeCellEditTest : public GridCtrlInputTest,
+                             public testing::WithParamInterface<HugeCellEditCase>
+{
+public:
+    void ClickCell22()
+    {
+        Click(Cell(2, 2));
+        Click(Cell(2, 2));
+    }
+    void BackspaceOnCell22()
+    {
+        m_grid.SetFocusCell(2, 2);
+        Press(VK_BACK);
+    }
+    void TypeOnCell21AndMoveRight()
+    {
+        Type("a");
+        Press(VK_RIGHT);
+    }
+    void GiveTheParentTheFocus()
+    {
+        m_parent.SetFocus();
+        m_harness.PumpPending();
+    }
+    void PressKey(UINT nKey) { Press(nKey); }
+};
+
+// A cell of megabytes opens in its editor without the text being laid out
+// whole: it takes a few copies of the text, no more, and the text comes back
+// whole when the edit ends without a change.
+TEST_P(GridHugeCellEditTest, TheEditorOpensOnACellOfMegabytesAndKeepsItWhole)
+{
+    const HugeCellEditCase& c = GetParam();
+    const std::string text = std::string(4 << 20, 'w') + " the end";
+    m_grid.SetItemText(2, 2, text.c_str());
+    m_grid.SetFocusCell(2, 1);
+    m_grid.SetFocus();
+    m_harness.PumpPending();
+    size_t nPeak = 0;
+    {
+        const CHeapPeak heap;
+        c.open(*this);
+        nPeak = heap.GetPeakGrowth();
+    }
+    auto* pEdit = static_cast<CEdit*>(m_grid.GetDlgItem(IDC_INPLACE_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    m_grid.UpdateWindow();
+    pEdit->UpdateWindow();
+    DumpPicture(m_grid.m_hWnd, std::string("grid_huge_cell_editor_") + c.pszName);
+    if (CHeapPeak::IsCounted())
+    {
+        EXPECT_LE(nPeak, 8 * text.size()) << "bytes at most, the cell holding " << text.size();
+    }
+    const int nLength = pEdit->GetWindowTextLength();
+    EXPECT_EQ(nLength, int(text.size()) - c.nTextInEditor);
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    pEdit->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                       reinterpret_cast<LPARAM>(&dwEnd));
+    EXPECT_EQ(dwStart, c.bCaretAtEnd ? DWORD(nLength) : 0U);
+    EXPECT_EQ(dwEnd, DWORD(nLength));
+    // The caret at the end of the text shows inside the editor.
+    POINT ptCaret{};
+    ::GetCaretPos(&ptCaret);
+    CRect client;
+    pEdit->GetClientRect(&client);
+    EXPECT_GE(ptCaret.x, client.left);
+    EXPECT_LT(ptCaret.x, client.right);
+
+    c.end(*this);
+    EXPECT_EQ(m_grid.GetDlgItem(IDC_INPLACE_EDIT), nullptr);
+    EXPECT_TRUE(Text(2, 2) == text) << "the cell's text holds " << Text(2, 2).size() << " bytes";
+    EXPECT_FALSE(m_grid.GetModified(2, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, GridHugeCellEditTest,
+    testing::Values(
+        HugeCellEditCase{"ClickEndedByFocusLoss", &GridHugeCellEditTest::ClickCell22,
+                         &GridHugeCellEditTest::GiveTheParentTheFocus, true, 0},
+        HugeCellEditCase{"BackspaceEndedByEscape", &GridHugeCellEditTest::BackspaceOnCell22,
+                         [](GridHugeCellEditTest& test) { test.PressKey(VK_ESCAPE); }, true, 1},
+        HugeCellEditCase{"ArrowFromTheCellBeforeEndedByEnter",
+                         &GridHugeCellEditTest::TypeOnCell21AndMoveRight,
+                         [](GridHugeCellEditTest& test) { test.PressKey(VK_RETURN); }, false, 0}),
+    [](const testing::TestParamInfo<HugeCellEditCase>& info) { return info.param.pszName; });
 
 TEST_F(GridCtrlInputTest, SortingKeepsSelectionAndCellsInStep)
 {

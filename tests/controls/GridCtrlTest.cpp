@@ -6,6 +6,7 @@
 
 #include "DibTestHelpers.h"
 #include "GdiRecorder.h"
+#include "HeapPeak.h"
 #include "ModalAnswers.h"
 
 #include <cstdio>
@@ -17,6 +18,10 @@
 
 namespace
 {
+// What the user is told when a file holds more than the grid takes.
+constexpr const char* kCutMessage =
+    "The file holds more than the grid takes: only part of it was loaded.";
+
 class GridCtrlTest : public testing::Test
 {
 protected:
@@ -564,11 +569,14 @@ TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
         line += ",T" + std::to_string(col);
     const std::string path = WriteFile("grid_wide.csv", line + "\n" + line + "\n");
     // Without a window nothing is measured: the test times only the cut.
+    ClearModalRequests();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(m_grid.Load(path.c_str()));
+    EXPECT_FALSE(m_grid.Load(path.c_str()));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("CGridCtrl::Load"), std::string::npos) << log;
     EXPECT_NE(log.find("more fields than the grid takes"), std::string::npos) << log;
+    ASSERT_EQ(GetModalRequests().size(), 1U);
+    EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
     ASSERT_EQ(m_grid.GetColumnCount(), kColumns);
     ASSERT_EQ(m_grid.GetRowCount(), 2);
     const std::string last = "T" + std::to_string(kColumns - 1);
@@ -586,13 +594,56 @@ TEST_F(GridCtrlTest, ShortLinesUnderAWideTitleStopAtTheCellsTheGridKeeps)
     for (int row = 0; row < 1000; ++row)
         text += "\nx";
     const std::string path = WriteFile("grid_wide_short.csv", text);
+    ClearModalRequests();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(m_grid.Load(path.c_str()));
+    EXPECT_FALSE(m_grid.Load(path.c_str()));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("more cells than the grid keeps"), std::string::npos) << log;
     EXPECT_EQ(m_grid.GetColumnCount(), kColumns);
     EXPECT_EQ(m_grid.GetRowCount(), 4);
     EXPECT_EQ(Text(m_grid, 3, 0), "x");
+    ASSERT_EQ(GetModalRequests().size(), 1U);
+    EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
+    std::remove(path.c_str());
+}
+
+TEST_F(GridCtrlTest, AFileOfEmptyFieldsStopsAtCellsOfASmallMultipleOfItsSize)
+{
+    // Lines of an "x" and 1,023 empty fields, 12 MB in all: every byte of
+    // the file would be a cell, each of them some 150 bytes.
+    constexpr int kColumns = 1 << 10;
+    constexpr int kLines = 12 << 10;
+    std::string line = "x" + std::string(kColumns - 1, ',') + "\n";
+    std::string text;
+    text.reserve(line.size() * kLines);
+    for (int row = 0; row < kLines; ++row)
+        text += line;
+    const std::string path = WriteFile("grid_empty_fields.csv", text);
+    ClearModalRequests();
+    testing::internal::CaptureStderr();
+    size_t nPeak = 0;
+    {
+        const CHeapPeak heap;
+        EXPECT_FALSE(m_grid.Load(path.c_str()));
+        nPeak = heap.GetPeakGrowth();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("more cells than the grid keeps"), std::string::npos) << log;
+    ASSERT_EQ(GetModalRequests().size(), 1U);
+    EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
+    // The first lines are kept whole, in cells taking at most 16 times the
+    // file's size.
+    ASSERT_EQ(m_grid.GetColumnCount(), kColumns);
+    const int nRows = m_grid.GetRowCount();
+    EXPECT_GT(nRows, 1000);
+    EXPECT_LT(nRows, kLines);
+    EXPECT_LE(size_t(nRows) * kColumns * sizeof(CGridCell), 16 * text.size());
+    if (CHeapPeak::IsCounted())
+    {
+        EXPECT_LE(nPeak, 20 * text.size()) << "bytes at most, the file holding " << text.size();
+    }
+    EXPECT_EQ(Text(m_grid, nRows - 1, 0), "x");
+    EXPECT_EQ(Text(m_grid, nRows - 1, kColumns - 1), "");
     std::remove(path.c_str());
 }
 

@@ -7,9 +7,11 @@
 #include "GalleryFixture.h"
 #include "GalleryPictures.h"
 #include "GalleryWindow.h"
+#include "GridCtrl.h"
 #include "ModalAnswers.h"
 #include "PdfPages.h"
 #include "UiHarness.h"
+#include "WinFileDialog.h"
 #include "WinPrint.h"
 #include "WinPrintDialog.h"
 
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -52,6 +55,15 @@ protected:
         }
         m_gallery.StopAnimations();
         m_harness.PumpPending();
+    }
+
+    // The text of the gallery's menu item of a command, empty without one.
+    std::string MenuString(UINT nCommand)
+    {
+        char szItem[64] = {};
+        GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), nCommand, szItem, sizeof(szItem),
+                       MF_BYCOMMAND);
+        return szItem;
     }
 
     CUiHarness m_harness;
@@ -144,11 +156,7 @@ TEST_F(ControlGalleryTest, PictureOfThePropertySheet)
 }
 TEST_F(ControlGalleryTest, TheFileMenuPrintsTheGridThroughThePrintDialog)
 {
-    char szItem[64] = {};
-    ASSERT_GT(GetMenuStringA(m_gallery.GetMenu()->GetSafeHmenu(), ID_GALLERY_PRINT_GRID, szItem,
-                             sizeof(szItem), MF_BYCOMMAND),
-              0);
-    EXPECT_STREQ(szItem, "P&rint grid...");
+    EXPECT_EQ(MenuString(ID_GALLERY_PRINT_GRID), "P&rint grid...");
 
     // The person picks "Print to file (PDF)" in the dialog.
     const std::string path =
@@ -179,6 +187,45 @@ TEST_F(ControlGalleryTest, TheFileMenuPrintsTheGridThroughThePrintDialog)
         EXPECT_GT(ink.bottom - ink.top, pages[i].nHeight / 2) << "page " << i;
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(ControlGalleryTest, LoadGridTellsTheUserWhenTheFileWasCut)
+{
+    EXPECT_EQ(MenuString(ID_GALLERY_LOAD_GRID), "Load &grid...");
+    CGridCtrl* pGrid = nullptr;
+    for (const GalleryItem& item : m_gallery.GetItems())
+        if (std::string(item.pszName) == "grid")
+            pGrid = static_cast<CGridCtrl*>(CWnd::FromHandlePermanent(item.hWnd));
+    ASSERT_NE(pGrid, nullptr);
+
+    // A title line of one empty field more than the grid takes as columns.
+    constexpr int kColumns = 1 << 18;
+    const std::string folder = testing::TempDir();
+    const std::string name = "gallery-wide-" + std::to_string(getpid()) + ".csv";
+    std::ofstream(folder + name, std::ios::binary) << std::string(kColumns, ',') << "\n";
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    ClearModalRequests();
+    SetModalAnswerHook(
+        [&](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind != enModalKind::FileDialog)
+                return std::nullopt;
+            SetFileDialogChoice(FileDialogChoice{folder, {name}, 1});
+            return IDOK;
+        });
+    m_gallery.SendMessage(WM_COMMAND, ID_GALLERY_LOAD_GRID);
+    SetModalAnswerHook(nullptr);
+    std::filesystem::current_path(workingFolder);
+    std::filesystem::remove(folder + name);
+
+    // What fits is shown, and the user hears that it is not all.
+    EXPECT_EQ(pGrid->GetColumnCount(), kColumns);
+    std::vector<std::string> boxes;
+    for (const ModalRequest& request : GetModalRequests())
+        if (request.kind == enModalKind::MessageBox)
+            boxes.push_back(request.text);
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "The file holds more than the grid takes: only part of it was loaded."});
 }
 
 struct MenuWindowCase

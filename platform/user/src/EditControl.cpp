@@ -20,6 +20,9 @@ namespace
 {
 constexpr std::size_t kDefaultLimit = 30000;
 constexpr int kDefaultMargin = 1;
+// The first step of a measure that stops at a width, in characters; each
+// further step is twice the one before.
+constexpr int kFirstMeasureStep = 64;
 
 struct EditLine
 {
@@ -43,11 +46,16 @@ private:
 
     RECT FormatRect() const;
     int TextWidth(HDC hdc, int nStart, int nEnd) const;
+    int MeasureTo(HDC hdc, int nFrom, int nTo, int nWidth, int& nEnd) const;
+    int SignedWidth(HDC hdc, int nFrom, int nTo) const;
     std::string Shown(int nStart, int nEnd) const;
     std::vector<EditLine> Lines() const;
     int LineOf(const std::vector<EditLine>& lines, int nPos) const;
+    int OriginOf(const EditLine& line) const;
     POINT PosFromChar(int nPos) const;
     int CharFromPos(POINT pt) const;
+    int FirstShowing(HDC hdc, int nPos, int nWidth) const;
+    void ScrollLineToCaret(const RECT& format);
     void ScrollToCaret();
     void UpdateCaret();
     void Redraw() { InvalidateRect(m_hWnd, nullptr, TRUE); }
@@ -74,7 +82,11 @@ private:
     std::size_t m_nLimit = kDefaultLimit;
     int m_nLeftMargin = kDefaultMargin;
     int m_nRightMargin = kDefaultMargin;
+    // Multi-line: how far every line is scrolled sideways, in pixels. A
+    // single line starts at a character instead, so that only the text
+    // around the caret is ever measured, however long the line.
     int m_nScrollX = 0;
+    int m_nFirstChar = 0;
     int m_nFirstLine = 0;
     bool m_bFocus = false;
     bool m_bModified = false;
@@ -114,10 +126,38 @@ std::string EditControl::Shown(int nStart, int nEnd) const
 
 int EditControl::TextWidth(HDC hdc, int nStart, int nEnd) const
 {
-    const std::string text = Shown(nStart, nEnd);
     SIZE size{0, 0};
+    if (m_chPassword == 0)
+    {
+        GetTextExtentPoint32A(hdc, m_text.GetText().data() + nStart, nEnd - nStart, &size);
+        return size.cx;
+    }
+    const std::string text = Shown(nStart, nEnd);
     GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
+}
+
+// Measures from nFrom in growing steps until the text is nWidth wide or
+// reaches nTo, so a long text is measured only as far as the width asks;
+// nEnd receives where the measure stopped and the result is the width up to
+// there.
+int EditControl::MeasureTo(HDC hdc, int nFrom, int nTo, int nWidth, int& nEnd) const
+{
+    nEnd = nFrom;
+    int nMeasured = 0;
+    for (long long nStep = kFirstMeasureStep; nEnd < nTo && nMeasured < nWidth; nStep *= 2)
+    {
+        for (int nChar = 0; nChar < nStep && nEnd < nTo; ++nChar)
+            nEnd = m_text.NextChar(nEnd);
+        nMeasured = TextWidth(hdc, nFrom, nEnd);
+    }
+    return nMeasured;
+}
+
+// The width from nFrom to nTo, negative when nTo lies before nFrom.
+int EditControl::SignedWidth(HDC hdc, int nFrom, int nTo) const
+{
+    return nTo >= nFrom ? TextWidth(hdc, nFrom, nTo) : -TextWidth(hdc, nTo, nFrom);
 }
 
 std::vector<EditLine> EditControl::Lines() const
@@ -165,6 +205,13 @@ std::vector<EditLine> EditControl::Lines() const
     return lines;
 }
 
+// The character of a line its positions are measured from: a single line's
+// first shown character, the start of a line of several.
+int EditControl::OriginOf(const EditLine& line) const
+{
+    return IsMultiLine() ? line.nStart : std::clamp(m_nFirstChar, line.nStart, line.nEnd);
+}
+
 int EditControl::LineOf(const std::vector<EditLine>& lines, int nPos) const
 {
     for (std::size_t i = 1; i < lines.size(); ++i)
@@ -182,11 +229,12 @@ POINT EditControl::PosFromChar(int nPos) const
     const RECT format = FormatRect();
     const ControlDC dc(m_hWnd, m_hFont);
     const EditLine& line = lines[static_cast<std::size_t>(nLine)];
-    int x = format.left + TextWidth(dc, line.nStart, std::min(nPos, line.nEnd)) - m_nScrollX;
+    int x = format.left + SignedWidth(dc, OriginOf(line), std::min(nPos, line.nEnd)) - m_nScrollX;
     if (!IsMultiLine() && (Style() & (ES_CENTER | ES_RIGHT)))
     {
-        const int nSpare =
-            std::max(0, static_cast<int>(format.right - format.left) - TextWidth(dc, 0, line.nEnd));
+        const int nWidth = format.right - format.left;
+        int nMeasured = 0;
+        const int nSpare = std::max(0, nWidth - MeasureTo(dc, 0, line.nEnd, nWidth, nMeasured));
         x += (Style() & ES_RIGHT) ? nSpare : nSpare / 2;
     }
     const int y = format.top + (nLine - m_nFirstLine) * GetFontLineHeight(m_hFont);
@@ -201,25 +249,68 @@ int EditControl::CharFromPos(POINT pt) const
     const int nLine = std::clamp(m_nFirstLine + static_cast<int>((pt.y - format.top) / nLineHeight),
                                  0, static_cast<int>(lines.size()) - 1);
     const EditLine& line = lines[static_cast<std::size_t>(nLine)];
-    // The boundary nearest to the point.
-    int nBest = line.nStart;
-    int nBestDistance = std::abs(PosFromChar(line.nStart).x - pt.x);
-    for (int nAt = line.nStart; nAt < line.nEnd;)
+    // The boundary nearest to the point: positions run left to right, so the
+    // walk from the line's origin stops once past the point.
+    const int nOrigin = OriginOf(line);
+    int nBest = nOrigin;
+    const int nOriginX = PosFromChar(nOrigin).x;
+    int nBestDistance = std::abs(nOriginX - pt.x);
+    const bool bLeft = pt.x < nOriginX;
+    for (int nAt = nOrigin; bLeft ? nAt > line.nStart : nAt < line.nEnd;)
     {
-        nAt = m_text.NextChar(nAt);
-        const int nDistance = std::abs(PosFromChar(nAt).x - pt.x);
+        nAt = bLeft ? m_text.PrevChar(nAt) : m_text.NextChar(nAt);
+        const int x = PosFromChar(nAt).x;
+        const int nDistance = std::abs(x - pt.x);
         if (nDistance < nBestDistance)
         {
             nBest = nAt;
             nBestDistance = nDistance;
         }
+        if (bLeft ? x <= pt.x : x >= pt.x)
+            break;
     }
     return nBest;
+}
+
+// The first character from which the text up to nPos is at most nWidth
+// wide: the line's start when all of it is.
+int EditControl::FirstShowing(HDC hdc, int nPos, int nWidth) const
+{
+    int nFirst = nPos;
+    while (nFirst > 0)
+    {
+        const int nPrev = m_text.PrevChar(nFirst);
+        if (TextWidth(hdc, nPrev, nPos) > nWidth)
+            break;
+        nFirst = nPrev;
+    }
+    return nFirst;
+}
+
+// A single line starts at the character that brings the caret into view: a
+// quarter of the width in from the left edge, or three quarters when it
+// went out on the right.
+void EditControl::ScrollLineToCaret(const RECT& format)
+{
+    const ControlDC dc(m_hWnd, m_hFont);
+    const int nCaret = m_text.GetCaret();
+    const int nWidth = format.right - format.left;
+    m_nFirstChar = m_text.Clamp(m_nFirstChar);
+    int nMeasured = 0;
+    if (nCaret < m_nFirstChar)
+        m_nFirstChar = FirstShowing(dc, nCaret, nWidth / 4);
+    else if (MeasureTo(dc, m_nFirstChar, nCaret, nWidth, nMeasured) >= nWidth)
+        m_nFirstChar = FirstShowing(dc, nCaret, nWidth - 1 - nWidth / 4);
 }
 
 void EditControl::ScrollToCaret()
 {
     const RECT format = FormatRect();
+    if (!IsMultiLine())
+    {
+        ScrollLineToCaret(format);
+        return;
+    }
     const POINT pt = PosFromChar(m_text.GetCaret());
     const int nWidth = format.right - format.left;
     if (pt.x < format.left)
@@ -227,8 +318,6 @@ void EditControl::ScrollToCaret()
     else if (pt.x >= format.right)
         m_nScrollX += pt.x - format.right + 1 + nWidth / 4;
     m_nScrollX = std::max(m_nScrollX, 0);
-    if (!IsMultiLine())
-        return;
     const int nLine = LineOf(Lines(), m_text.GetCaret());
     const int nVisible = std::max(1, static_cast<int>((format.bottom - format.top) /
                                                       std::max(GetFontLineHeight(m_hFont), 1)));
@@ -271,7 +360,9 @@ bool EditControl::Insert(const std::string& text)
     {
         const RECT format = FormatRect();
         const ControlDC dc(m_hWnd, m_hFont);
-        if (TextWidth(dc, 0, m_text.GetLength()) > format.right - format.left)
+        const int nWidth = format.right - format.left;
+        int nMeasured = 0;
+        if (MeasureTo(dc, 0, m_text.GetLength(), nWidth + 1, nMeasured) > nWidth)
         {
             m_text = before;
             NotifyParent(m_hWnd, EN_MAXTEXT);
@@ -495,12 +586,16 @@ void EditControl::Paint(HDC hdc)
     SetBkMode(hdc, TRANSPARENT);
     for (const EditLine& line : Lines())
     {
-        const POINT pt = PosFromChar(line.nStart);
+        const int nOrigin = OriginOf(line);
+        const POINT pt = PosFromChar(nOrigin);
         if (pt.y >= format.bottom)
             break;
+        // Only as far as the right edge: a long line is not laid out whole.
+        int nShownEnd = nOrigin;
+        MeasureTo(hdc, nOrigin, line.nEnd, format.right - pt.x, nShownEnd);
         // The line in up to three runs: before, inside and after the selection.
-        const int nCuts[] = {line.nStart, std::clamp(nSelStart, line.nStart, line.nEnd),
-                             std::clamp(nSelEnd, line.nStart, line.nEnd), line.nEnd};
+        const int nCuts[] = {nOrigin, std::clamp(nSelStart, nOrigin, nShownEnd),
+                             std::clamp(nSelEnd, nOrigin, nShownEnd), nShownEnd};
         for (int nRun = 0; nRun < 3; ++nRun)
         {
             if (nCuts[nRun] >= nCuts[nRun + 1])
@@ -566,6 +661,7 @@ LRESULT EditControl::OnSetText(LPCSTR lpszText)
     m_text.SetText(lpszText != nullptr ? lpszText : "");
     m_bModified = false;
     m_nScrollX = 0;
+    m_nFirstChar = 0;
     m_nFirstLine = 0;
     Redraw();
     UpdateCaret();

@@ -1,9 +1,11 @@
 #include "EditText.h"
 
+#include "WinCodePage.h"
 #include "WinMbString.h"
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace
 {
@@ -14,9 +16,9 @@ bool IsWordByte(char ch)
 }
 } // namespace
 
-void EditText::SetText(const std::string& text)
+void EditText::SetText(std::string text)
 {
-    m_text = text;
+    m_text = std::move(text);
     m_nAnchor = 0;
     m_nCaret = 0;
     m_bCanUndo = false;
@@ -28,23 +30,36 @@ std::string EditText::GetSelectedText() const
                          static_cast<std::size_t>(GetSelEnd() - GetSelStart()));
 }
 
+bool EditText::IsSurelyCharStart(int nPos) const
+{
+    if (nPos <= 0 || nPos >= GetLength())
+        return true;
+    const auto byte = static_cast<unsigned char>(m_text[nPos]);
+    const auto before = static_cast<unsigned char>(m_text[nPos - 1]);
+    // A line end is one step.
+    if (before == '\r' && byte == '\n')
+        return false;
+    // UTF-8 takes only bytes from 0x80 to 0xBF into a character after its
+    // first; other pages end a character at every byte that leads no pair.
+    if (GetACP() == CP_UTF8)
+        return byte < 0x80 || byte > 0xBF;
+    return _ismbblead(before) == 0;
+}
+
+int EditText::SurelyCharStartBefore(int nPos) const
+{
+    while (!IsSurelyCharStart(nPos))
+        --nPos;
+    return nPos;
+}
+
 int EditText::Clamp(int nPos) const
 {
     nPos = std::clamp(nPos, 0, GetLength());
     // Onto the start of the character the position falls in, stepping from
-    // the last line break before it: a break is never part of a character
-    // of several bytes, so long texts are not walked from their start.
-    int nStart = 0;
-    if (nPos > 0)
-    {
-        const std::size_t nBreak = m_text.find_last_of("\r\n", static_cast<std::size_t>(nPos - 1));
-        if (nBreak != std::string::npos)
-        {
-            nStart = static_cast<int>(nBreak);
-            if (nStart > 0 && m_text[nBreak] == '\n' && m_text[nBreak - 1] == '\r')
-                --nStart;
-        }
-    }
+    // the nearest byte before it that surely starts one, so long texts are
+    // not walked from their start.
+    int nStart = SurelyCharStartBefore(nPos);
     while (nStart < nPos)
     {
         const int nNext = NextChar(nStart);
@@ -156,8 +171,10 @@ int EditText::NextChar(int nPos) const
 
 int EditText::PrevChar(int nPos) const
 {
-    int nPrev = 0;
-    for (int nAt = 0; nAt < nPos;)
+    if (nPos <= 0)
+        return 0;
+    int nPrev = SurelyCharStartBefore(nPos - 1);
+    for (int nAt = nPrev; nAt < nPos;)
     {
         nPrev = nAt;
         nAt = NextChar(nAt);

@@ -16,7 +16,7 @@ public:
     const std::string& GetText() const { return m_text; }
     int GetLength() const { return static_cast<int>(m_text.size()); }
     // The caret goes to the start and the undo step is forgotten.
-    void SetText(const std::string& text);
+    void SetText(std::string text);
 
     int GetSelStart() const { return std::min(m_nAnchor, m_nCaret); }
     int GetSelEnd() const { return std::max(m_nAnchor, m_nCaret); }
@@ -47,10 +47,15 @@ public:
     int PrevChar(int nPos) const;
     int NextWord(int nPos) const;
     int PrevWord(int nPos) const;
+    // The start of the character a position falls in, within the text.
+    int Clamp(int nPos) const;
 
 private:
     void Remember();
-    int Clamp(int nPos) const;
+    // Whether a character starts at the position, told from the bytes
+    // around it alone; false when only a walk from further back can tell.
+    bool IsSurelyCharStart(int nPos) const;
+    int SurelyCharStartBefore(int nPos) const;
 
     std::string m_text;
     int m_nAnchor = 0;

@@ -4,9 +4,11 @@
 #include "UserTestSupport.h"
 
 #include "../ModifiedInput.h"
+#include "../base/ScopedCodePage.h"
 
 #include "WinModule.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +238,114 @@ TEST_F(ControlTest, ClickPlacesTheCaretAndDragSelects)
     EXPECT_EQ(GetFocus(), hEdit);
     EXPECT_EQ(SendMessageA(hEdit, EM_GETSEL, 0, 0), MAKELRESULT(2, 4));
     EXPECT_EQ(CountCode(EN_SETFOCUS), 1);
+}
+
+// The caret steps over whole characters, and a position inside one snaps
+// to its start, in every kind of ANSI page: found from the bytes around the
+// position, not by walking the text from its start.
+struct CodePageCase
+{
+    const char* pszName;
+    UINT nCodePage;
+    const char* pszText;
+};
+
+class EditCodePageTest : public ControlTest, public ::testing::WithParamInterface<CodePageCase>
+{
+};
+
+TEST_P(EditCodePageTest, CaretStepsOverWholeCharacters)
+{
+    const CodePageCase& c = GetParam();
+    const CScopedCodePage page(c.nCodePage);
+    const HWND hEdit = Create("Edit", ES_MULTILINE | ES_AUTOHSCROLL, c.pszText);
+    SetFocus(hEdit);
+    const auto caret = [hEdit]
+    {
+        DWORD dwEnd = 0;
+        SendMessageA(hEdit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&dwEnd));
+        return static_cast<int>(dwEnd);
+    };
+    const int nLength = GetWindowTextLengthA(hEdit);
+    std::vector<int> starts{0};
+    SendMessageA(hEdit, EM_SETSEL, 0, 0);
+    while (starts.back() < nLength)
+    {
+        PressKey(m_harness, VK_RIGHT);
+        ASSERT_GT(caret(), starts.back()) << c.pszName;
+        starts.push_back(caret());
+    }
+    std::vector<int> back{nLength};
+    while (back.back() > 0)
+    {
+        PressKey(m_harness, VK_LEFT);
+        ASSERT_LT(caret(), back.back()) << c.pszName;
+        back.push_back(caret());
+    }
+    EXPECT_EQ(std::vector<int>(back.rbegin(), back.rend()), starts) << c.pszName;
+    for (int nPos = 0; nPos <= nLength; ++nPos)
+    {
+        SendMessageA(hEdit, EM_SETSEL, nPos, nPos);
+        const int nStart = *(std::upper_bound(starts.begin(), starts.end(), nPos) - 1);
+        EXPECT_EQ(caret(), nStart) << c.pszName << " at " << nPos;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EditCodePageTest,
+                         ::testing::Values(
+                             // A stray later byte (0x80) is a character of its own.
+                             CodePageCase{"Utf8", 65001,
+                                          "a\xC3\xB6\xE2\x82\xAC\x80"
+                                          "b\r\nc"},
+                             // Later bytes that could lead a pair, an ASCII later byte, a leading
+                             // byte without a later one.
+                             CodePageCase{"DoubleByte", 936,
+                                          "a\xB0\xA1\xA1\xA1\xB0"
+                                          "Ab\xB0\r\nc"},
+                             CodePageCase{"SingleByte", 1252,
+                                          "a\xE9\xA1"
+                                          "b\r\nc"}),
+                         [](const ::testing::TestParamInfo<CodePageCase>& info)
+                         { return info.param.pszName; });
+
+// A single line of a hundred thousand characters shows its caret at the end
+// and takes a click where the characters show, scrolled as far as it is.
+TEST_F(ControlTest, ALongLineScrollsToItsCaretAndTakesClicksWhereItShows)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "0123456789";
+    const HWND hEdit = Create("Edit", ES_AUTOHSCROLL, "", RECT{10, 10, 210, 34});
+    SetWindowTextA(hEdit, text.c_str());
+    SetFocus(hEdit);
+    const int nLength = static_cast<int>(text.size());
+    SendMessageA(hEdit, EM_SETSEL, nLength, nLength);
+    RECT client{};
+    GetClientRect(hEdit, &client);
+    POINT ptCaret{};
+    GetCaretPos(&ptCaret);
+    EXPECT_GT(ptCaret.x, client.left);
+    EXPECT_LT(ptCaret.x, client.right);
+    const LRESULT posEnd = SendMessageA(hEdit, EM_POSFROMCHAR, nLength, 0);
+    EXPECT_EQ(ptCaret.x, static_cast<SHORT>(LOWORD(posEnd)));
+
+    // A click left of the caret lands on the character drawn there.
+    const LRESULT pos = SendMessageA(hEdit, EM_POSFROMCHAR, nLength - 5, 0);
+    LeftClick(m_harness,
+              CUiHarness::ScreenPoint(hEdit, static_cast<SHORT>(LOWORD(pos)), HIWORD(pos) + 3));
+    m_harness.PumpPending();
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    SendMessageA(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                 reinterpret_cast<LPARAM>(&dwEnd));
+    EXPECT_EQ(dwStart, static_cast<DWORD>(nLength - 5));
+    EXPECT_EQ(dwEnd, static_cast<DWORD>(nLength - 5));
+
+    // Home brings the line's start back to the left edge.
+    PressKey(m_harness, VK_HOME);
+    GetCaretPos(&ptCaret);
+    EXPECT_EQ(ptCaret.x, static_cast<SHORT>(LOWORD(SendMessageA(hEdit, EM_POSFROMCHAR, 0, 0))));
+    EXPECT_LT(ptCaret.x, client.left + 5);
 }
 
 // ---------------------------------------------------------------- ComboBox
