@@ -20,7 +20,8 @@ bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, D
 // Asks for the DICOM files to open in a dialog starting in the folder (the
 // current one when empty). A choice too long for the dialog's buffer is
 // told ("please try again") and the dialog comes back, at the folder it
-// showed, with a buffer that holds such a choice. The chosen paths in the
+// showed and holding the names chosen, with a buffer that holds such a
+// choice, so that Open takes them at once. The chosen paths in the
 // dialog's order; none after a cancel or a failure (told).
 std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder);
 

@@ -12,23 +12,38 @@ namespace
 {
 constexpr DWORD kOpenBufferSize = 32768;
 
-// The open dialog, which keeps the folder it shows.
+// The open dialog, which keeps the folder it shows and the names chosen in
+// its name box, and starts with the names it is given there.
 class COpenFilesDialog : public CFileDialog
 {
 public:
-    explicit COpenFilesDialog(CWnd* pOwner)
+    COpenFilesDialog(CWnd* pOwner, const CString& strChosen)
         : CFileDialog(
               TRUE, ".dcm", nullptr, OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
-              "DICOM files (*.dcm,*.emi,*.v2)|*.dcm;*.emi;*.v2|All files (*.*)|*.*||", pOwner)
+              "DICOM files (*.dcm,*.emi,*.v2)|*.dcm;*.emi;*.v2|All files (*.*)|*.*||", pOwner),
+          m_strChosen(strChosen)
     {
     }
     const std::string& GetShownFolder() const { return m_shownFolder; }
+    const CString& GetChosenNames() const { return m_strChosen; }
 
 protected:
+    void OnInitDone() override
+    {
+        if (!m_strChosen.IsEmpty())
+            SetControlText(edt1, m_strChosen);
+    }
     void OnFolderChange() override { m_shownFolder = static_cast<LPCSTR>(GetFolderPath()); }
+    BOOL OnFileNameOK() override
+    {
+        if (CWnd* pName = GetParent()->GetDlgItem(edt1))
+            pName->GetWindowText(m_strChosen);
+        return FALSE;
+    }
 
 private:
     std::string m_shownFolder;
+    CString m_strChosen;
 };
 
 // The size a choice too long for the buffer needs: what the dialog wrote in
@@ -74,9 +89,10 @@ bool RunFileDialog(CFileDialog& dialog, const char* pszTitle, char* pszBuffer, D
 std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder)
 {
     std::vector<char> buffer(kOpenBufferSize);
+    CString strChosen;
     for (;;)
     {
-        COpenFilesDialog dialog(pOwner);
+        COpenFilesDialog dialog(pOwner, strChosen);
         dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
         if (RunFileDialog(dialog, "Open File", buffer.data(), static_cast<DWORD>(buffer.size())))
         {
@@ -89,6 +105,7 @@ std::vector<CString> AskFilesToOpen(CWnd* pOwner, std::string folder)
             return {};
         if (!dialog.GetShownFolder().empty())
             folder = dialog.GetShownFolder();
+        strChosen = dialog.GetChosenNames();
         buffer.assign(SizeAskedFor(buffer), '\0');
     }
 }

@@ -467,7 +467,7 @@ TEST_F(ManyFilesTest, AChoiceTooLongForTheBufferIsAskedForAgainAndOpensWhole)
 
 // The same by hand in the running dialog: the first file clicked, Shift+End
 // picks the rest, Open; after the message the dialog comes back in the
-// same folder, where the user picks them again.
+// same folder holding the same names, and Open opens them all.
 TEST_F(ManyFilesTest, FilesPickedInTheRunningDialogAllOpen)
 {
     SetModalWindowsRun(true);
@@ -478,15 +478,10 @@ TEST_F(ManyFilesTest, FilesPickedInTheRunningDialogAllOpen)
                 return IDOK;
             return std::nullopt;
         });
-    std::vector<std::string> folders;
-    const auto pickAll = [this, &folders]
+    const auto dialog = [] { return ::FindWindowA("#32770", "Open File"); };
+    const auto pickAll = [this, &dialog]
     {
-        const HWND hDlg = ::FindWindowA("#32770", "Open File");
-        ASSERT_NE(hDlg, nullptr);
-        char szFolder[MAX_PATH] = {};
-        ::GetDlgItemTextA(hDlg, stc1, szFolder, sizeof(szFolder));
-        folders.emplace_back(szFolder);
-        const HWND hFiles = ::GetDlgItem(hDlg, lst1);
+        const HWND hFiles = ::GetDlgItem(dialog(), lst1);
         RECT rect{};
         ::SendMessageA(hFiles, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
         m_harness.Click(enMouseButton::Left, CUiHarness::ScreenPoint(hFiles, rect.left + 5,
@@ -495,20 +490,38 @@ TEST_F(ManyFilesTest, FilesPickedInTheRunningDialogAllOpen)
         m_harness.KeyPress(VK_END);
         m_harness.KeyUp(VK_SHIFT);
     };
-    const auto clickOpen = [this]
+    // The folder and the name box of each dialog shown, as Open is pressed.
+    std::vector<std::string> folders;
+    std::vector<std::string> names;
+    const auto clickOpen = [this, &dialog, &folders, &names]
     {
-        const HWND hOk = ::GetDlgItem(::FindWindowA("#32770", "Open File"), IDOK);
+        const HWND hDlg = dialog();
+        ASSERT_NE(hDlg, nullptr);
+        char szFolder[MAX_PATH] = {};
+        ::GetDlgItemTextA(hDlg, stc1, szFolder, sizeof(szFolder));
+        folders.emplace_back(szFolder);
+        std::string name(static_cast<size_t>(::GetWindowTextLengthA(::GetDlgItem(hDlg, edt1))) + 1,
+                         '\0');
+        name.resize(static_cast<size_t>(
+            ::GetDlgItemTextA(hDlg, edt1, name.data(), static_cast<int>(name.size()))));
+        names.push_back(name);
+        const HWND hOk = ::GetDlgItem(hDlg, IDOK);
         RECT rect{};
         ::GetClientRect(hOk, &rect);
         m_harness.Click(enMouseButton::Left,
                         CUiHarness::ScreenPoint(hOk, rect.right / 2, rect.bottom / 2));
     };
-    m_harness.Script().Do(pickAll).Do(clickOpen).Do(pickAll).Do(clickOpen);
+    m_harness.Script().Do(pickAll).Do(clickOpen).Do(clickOpen);
     Command(ID_FILE_OPEN);
     SetModalWindowsRun(false);
     EXPECT_EQ(CountOpened(), kCount);
+    EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{
+                                  "You have selected too many files one time, please try again."}));
     const std::string folder = std::filesystem::canonical(GetFolder()).string();
     EXPECT_EQ(folders, (std::vector<std::string>{folder, folder}));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(0, 25), "\"i00000.dcm\" \"i00001.dcm\"");
+    EXPECT_TRUE(names[1] == names[0]) << names[1].size() << " characters for " << names[0].size();
 }
 
 // The viewer library makes its own folder current as it starts: the first

@@ -1,6 +1,7 @@
 #include "AfxDC.h"
 
 #include "AfxHandleMap.h"
+#include "GdiCoordinates.h"
 
 #include <cstring>
 #include <memory>
@@ -23,6 +24,13 @@ HDC DcOf(const CDC* pDC)
 template <typename T> T* Wrap(HGDIOBJ handle)
 {
     return static_cast<T*>(CGdiObject::FromHandle(handle));
+}
+
+// The size from one point to another, held within the range.
+SIZE SizeBetween(POINT from, POINT to)
+{
+    return SIZE{SaturatedCoordinate(std::int64_t(to.x) - from.x),
+                SaturatedCoordinate(std::int64_t(to.y) - from.y)};
 }
 
 HGDIOBJ HandleOf(const CGdiObject* object)
@@ -418,8 +426,7 @@ void CDC::LPtoDP(LPSIZE size) const
 {
     POINT pts[2] = {{0, 0}, {size->cx, size->cy}};
     ::LPtoDP(m_hDC, pts, 2);
-    size->cx = pts[1].x - pts[0].x;
-    size->cy = pts[1].y - pts[0].y;
+    *size = SizeBetween(pts[0], pts[1]);
 }
 
 void CDC::DPtoLP(LPPOINT points, int count) const
@@ -436,8 +443,7 @@ void CDC::DPtoLP(LPSIZE size) const
 {
     POINT pts[2] = {{0, 0}, {size->cx, size->cy}};
     ::DPtoLP(m_hDC, pts, 2);
-    size->cx = pts[1].x - pts[0].x;
-    size->cy = pts[1].y - pts[0].y;
+    *size = SizeBetween(pts[0], pts[1]);
 }
 
 CPoint CDC::MoveTo(int x, int y)
@@ -559,22 +565,29 @@ void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 {
-    const RECT rect{x, y, x + cx, y + cy};
+    const RECT rect = RectOfSize(x, y, cx, cy);
     FillSolidRect(&rect, color);
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
 {
-    Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft,
-               bottomRight);
+    // One pixel in from an edge, which may lie at an end of the range.
+    const auto in = [](LONG edge, int step)
+    { return SaturatedCoordinate(std::int64_t(edge) + step); };
+    const RECT top{rect->left, rect->top, in(rect->right, -1), in(rect->top, 1)};
+    const RECT left{rect->left, rect->top, in(rect->left, 1), in(rect->bottom, -1)};
+    const RECT right{in(rect->right, -1), rect->top, rect->right, rect->bottom};
+    const RECT bottom{rect->left, in(rect->bottom, -1), rect->right, rect->bottom};
+    FillSolidRect(&top, topLeft);
+    FillSolidRect(&left, topLeft);
+    FillSolidRect(&right, bottomRight);
+    FillSolidRect(&bottom, bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight)
 {
-    FillSolidRect(x, y, cx - 1, 1, topLeft);
-    FillSolidRect(x, y, 1, cy - 1, topLeft);
-    FillSolidRect(x + cx, y, -1, cy, bottomRight);
-    FillSolidRect(x, y + cy, cx, -1, bottomRight);
+    const RECT rect = RectOfSize(x, y, cx, cy);
+    Draw3dRect(&rect, topLeft, bottomRight);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color)

@@ -2,6 +2,7 @@
 
 #include "AfxDC.h"
 #include "AfxHandleMap.h"
+#include "GdiCoordinates.h"
 #include "WinProcessInfo.h"
 
 #include <cstdlib>
@@ -220,7 +221,7 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* logFont, CDC* pDC)
     POINT origin{0, 0};
     ::DPtoLP(hdc, &pt, 1);
     ::DPtoLP(hdc, &origin, 1);
-    font.lfHeight = -std::abs(pt.y - origin.y);
+    font.lfHeight = -Magnitude(SaturatedCoordinate(std::int64_t(pt.y) - origin.y));
     if (own)
         ::ReleaseDC(nullptr, hdc);
     return CreateFontIndirect(&font);

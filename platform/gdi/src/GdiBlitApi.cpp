@@ -353,22 +353,27 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
     IntersectRect(&area, &source, &limit);
 
     // The move itself: a blit within the DC, its destination kept inside
-    // the clip rectangle.
+    // the clip rectangle. It is worked out in device units, where the
+    // source's width and its moved edges may take 33 bits.
     DcState& state = dc->State();
     const std::optional<Region> savedClip = state.clip;
     const Region limitRegion(dc->ToDevice(limit));
     state.clip = state.clip ? Region::Combine(*state.clip, limitRegion, RGN_AND) : limitRegion;
-    BitBlt(hdc, source.left + dx, source.top + dy, source.right - source.left,
-           source.bottom - source.top, hdc, source.left, source.top, SRCCOPY);
+    const RECT from = dc->ToDevice(source);
+    const int dxDevice = dc->ScaleX(dx);
+    const int dyDevice = dc->ScaleY(dy);
+    StretchFromDC(
+        *dc,
+        TransferAxis{std::int64_t(from.left) + dxDevice, WidthOf(from), from.left, WidthOf(from)},
+        TransferAxis{std::int64_t(from.top) + dyDevice, HeightOf(from), from.top, HeightOf(from)},
+        dc, 0xCC, enBlend::None, 255);
     state.clip = savedClip;
 
     // What the move uncovered: the area minus where its pixels went.
-    RECT moved = source;
-    OffsetRect(&moved, dx, dy);
-    RECT covered;
-    IntersectRect(&covered, &moved, &limit);
-    const Region uncovered =
-        Region::Combine(Region(dc->ToDevice(area)), Region(dc->ToDevice(covered)), RGN_DIFF);
+    Region moved(from);
+    moved.Offset(dxDevice, dyDevice);
+    const Region uncovered = Region::Combine(
+        Region(dc->ToDevice(area)), Region::Combine(moved, limitRegion, RGN_AND), RGN_DIFF);
     if (GdiRegion* region = GdiLookupAs<GdiRegion>(update))
         region->m_region = uncovered;
     if (updateRect != nullptr)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 inline int SaturatedCoordinate(std::int64_t value)
 {
@@ -24,6 +25,12 @@ inline int SaturatedCoordinate(double value)
     return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
+// The size of a length, held within the coordinates' range.
+inline int Magnitude(int length)
+{
+    return SaturatedCoordinate(std::abs(std::int64_t(length)));
+}
+
 // The width and height of a rectangle, which may take 33 bits.
 inline std::int64_t WidthOf(const RECT& rect)
 {
@@ -35,8 +42,16 @@ inline std::int64_t HeightOf(const RECT& rect)
     return std::int64_t(rect.bottom) - rect.top;
 }
 
-// The rectangle grown by margin pixels on every side.
-inline RECT InflatedRect(const RECT& rect, int margin)
+// The rectangle of a corner and a size, its far edges held within the range.
+inline RECT RectOfSize(int x, int y, int cx, int cy)
+{
+    return RECT{x, y, SaturatedCoordinate(std::int64_t(x) + cx),
+                SaturatedCoordinate(std::int64_t(y) + cy)};
+}
+
+// The rectangle grown by margin pixels on every side; a margin made of a
+// width and a little more may take 33 bits.
+inline RECT InflatedRect(const RECT& rect, std::int64_t margin)
 {
     return RECT{SaturatedCoordinate(std::int64_t(rect.left) - margin),
                 SaturatedCoordinate(std::int64_t(rect.top) - margin),

@@ -364,7 +364,10 @@ BOOL OffsetPointField(HDC hdc, POINT DcState::*field, int dx, int dy, LPPOINT ol
     POINT current;
     if (!GetStateField(hdc, field, &current))
         return FALSE;
-    return SetPointField(hdc, field, POINT{current.x + dx, current.y + dy}, old);
+    return SetPointField(hdc, field,
+                         POINT{SaturatedCoordinate(std::int64_t(current.x) + dx),
+                               SaturatedCoordinate(std::int64_t(current.y) + dy)},
+                         old);
 }
 
 BOOL SetExtent(HDC hdc, SIZE DcState::*field, int cx, int cy, LPSIZE old)

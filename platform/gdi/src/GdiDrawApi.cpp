@@ -17,7 +17,7 @@ PenStroke MakePenStroke(const DeviceContext& dc, const GdiPen& pen)
 {
     PenStroke stroke;
     stroke.nStyle = pen.m_nStyle;
-    stroke.nWidth = pen.m_bGeometric ? std::abs(dc.ScaleX(pen.m_nWidth)) : pen.m_nWidth;
+    stroke.nWidth = pen.m_bGeometric ? Magnitude(dc.ScaleX(pen.m_nWidth)) : pen.m_nWidth;
     stroke.bGeometric = pen.m_bGeometric;
     stroke.color = PixelFromColorRef(pen.m_color);
     stroke.bOpaqueGaps = dc.State().nBkMode == OPAQUE;
@@ -66,15 +66,10 @@ template <typename MakeFn> BOOL DrawShape(DeviceContext& dc, MakeFn make)
     fill.pPen = pen ? &*pen : nullptr;
     fill.pBrush = dc.MakeBrushSource(dc.GetBrush(), brush) ? &brush : nullptr;
     fill.nRop2 = dc.State().nRop2;
-    make(fill, session.GetPainter().GetWindow((pen ? std::max(pen->nWidth, 1) : 1) + 2));
+    make(fill,
+         session.GetPainter().GetWindow(std::int64_t(pen ? std::max(pen->nWidth, 1) : 1) + 2));
     session.GetPainter().DrawShape(fill);
     return TRUE;
-}
-
-// The size of a length, held within the coordinates' range.
-int Magnitude(int length)
-{
-    return SaturatedCoordinate(std::abs(std::int64_t(length)));
 }
 
 RECT NormalisedDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
@@ -118,6 +113,16 @@ BOOL DrawArc(DeviceContext& dc, const RECT& box, double a0, double sweep)
     if (!session.IsValid() || pen == nullptr)
         return TRUE;
     session.GetPainter().StrokeArc(MakePenStroke(dc, *pen), box, a0, sweep, dc.State().nRop2);
+    return TRUE;
+}
+
+// Inverts the pixels of a region in device coordinates, whatever the DC's
+// mix mode.
+BOOL InvertDeviceRegion(DeviceContext& dc, const Region& region)
+{
+    DrawSession session(dc);
+    if (session.IsValid())
+        session.GetPainter().FillCoverage(region, PaintSource::Solid(0), R2_NOT);
     return TRUE;
 }
 
@@ -322,17 +327,17 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (dc == nullptr || rect == nullptr)
         return 0;
     const RECT r = NormalisedDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
-    RECT inner = r;
-    InflateRect(&inner, -1, -1);
-    return FillWithBrush(hdc, Region::Combine(Region(r), Region(inner), RGN_DIFF), brush, true);
+    return FillWithBrush(hdc, Region::Combine(Region(r), Region(InflatedRect(r, -1)), RGN_DIFF),
+                         brush, true);
 }
 
 BOOL InvertRect(HDC hdc, const RECT* rect)
 {
-    if (rect == nullptr)
+    DeviceContext* dc = LookupDC(hdc);
+    if (dc == nullptr || rect == nullptr)
         return FALSE;
-    return PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-                  DSTINVERT);
+    return InvertDeviceRegion(
+        *dc, Region(NormalisedDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom)));
 }
 
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush)
@@ -365,8 +370,5 @@ BOOL InvertRgn(HDC hdc, HRGN rgn)
     GdiRegion* region = GdiLookupAs<GdiRegion>(rgn);
     if (dc == nullptr || region == nullptr)
         return FALSE;
-    DrawSession session(*dc);
-    if (session.IsValid())
-        session.GetPainter().FillCoverage(region->m_region, PaintSource::Solid(0), R2_NOT);
-    return TRUE;
+    return InvertDeviceRegion(*dc, region->m_region);
 }

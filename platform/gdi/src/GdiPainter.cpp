@@ -148,7 +148,7 @@ Painter::Painter(const PixelSurface& surface, POINT origin, const Region& clip)
 {
 }
 
-RECT Painter::GetWindow(int nMargin) const
+RECT Painter::GetWindow(std::int64_t nMargin) const
 {
     if (m_clip.IsEmpty())
         return RECT{0, 0, 0, 0};

@@ -101,7 +101,7 @@ public:
     // that its cost follows what the clip lets through, however large the
     // shape. Pixels within nMargin of the clip decide what the clip's own
     // show (a shape's boundary, a frame inside it).
-    RECT GetWindow(int nMargin) const;
+    RECT GetWindow(std::int64_t nMargin) const;
     // Whether the pixels of rect all lie in the clip on 32-bit rows that the
     // call edits in place, so that drawing inside it needs no clipping.
     bool IsOpenDirectly(const RECT& rect)

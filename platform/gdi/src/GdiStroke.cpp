@@ -53,12 +53,12 @@ std::vector<double> GeometricPattern(int style, double width)
     }
 }
 
-// Bounds for stepping: the clip grown by the pen width.
+// Bounds for stepping: the clip grown by a thin pen's reach. A wide pen's
+// rows are worked out only within them too, so that a pen of any width
+// costs what the clip lets through.
 RECT StepBounds(const Region& clip, int width)
 {
-    RECT bounds = clip.GetBounds();
-    InflateRect(&bounds, width + 1, width + 1);
-    return bounds;
+    return InflatedRect(clip.GetBounds(), std::min(width, 1) + 1);
 }
 
 // How near the start of an element of no length the pattern must stand for
@@ -109,7 +109,7 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
         period += v;
     // Dashes wholly further than the pen's width outside the bounds leave
     // no pixel inside them: the pattern is only moved on past them.
-    const RECT reach = InflatedRect(bounds, int(std::ceil(width)) + 1);
+    const RECT reach = InflatedRect(bounds, std::int64_t(std::ceil(width)) + 1);
     double position = 0; // along the pattern
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
     {
@@ -357,7 +357,7 @@ void Painter::StrokeArc(const PenStroke& pen, const RECT& box, double a0, double
 {
     if (pen.IsNull())
         return;
-    const RECT window = GetWindow(pen.nWidth + 2);
+    const RECT window = GetWindow(std::int64_t(pen.nWidth) + 2);
     StrokeCoverage stroke;
     stroke.on = pen.IsSolidThin()
                     ? ThinArcPixels(box, a0, sweep, window)

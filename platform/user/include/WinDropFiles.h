@@ -42,7 +42,9 @@ inline UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
     return DragQueryFileA(hDrop, iFile, lpszFile, cch);
 }
 
-// A new block for the paths (freed by DragFinish or GlobalFree).
+// A new block for the paths (freed by DragFinish or GlobalFree). After the
+// list it keeps an index of the paths, which readers of the list never
+// see, so that DragQueryFileA reads any path without walking the others.
 PLATFORMUI_API HDROP CreateDropFiles(const std::vector<std::string>& paths, POINT ptClient,
                                      BOOL fNC = FALSE);
 // The paths a block holds, in order; empty for a bad block.

@@ -8,7 +8,9 @@
 #include "WinGlobalMemory.h"
 #include "WinWindow.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -21,18 +23,28 @@ HGLOBAL BlockOf(HDROP hDrop)
     return reinterpret_cast<HGLOBAL>(hDrop);
 }
 
+// The offset of a locked block's path list; 0 when its header points
+// outside the block or its paths are not of this system.
+DWORD ListOffset(const BYTE* pBlock, SIZE_T nSize)
+{
+    if (nSize < sizeof(DROPFILES))
+        return 0;
+    DROPFILES header{};
+    std::memcpy(&header, pBlock, sizeof(header));
+    if (header.fWide || header.pFiles < sizeof(DROPFILES) || header.pFiles >= nSize)
+        return 0;
+    return header.pFiles;
+}
+
 // The paths of a locked block, checked against its size: a header pointing
 // outside the block, or a list running off its end, gives what is sound.
 std::vector<std::string> ReadPaths(const BYTE* pBlock, SIZE_T nSize)
 {
     std::vector<std::string> paths;
-    if (nSize < sizeof(DROPFILES))
+    const DWORD nList = ListOffset(pBlock, nSize);
+    if (nList == 0)
         return paths;
-    DROPFILES header{};
-    std::memcpy(&header, pBlock, sizeof(header));
-    if (header.fWide || header.pFiles < sizeof(DROPFILES) || header.pFiles >= nSize)
-        return paths;
-    const char* pText = reinterpret_cast<const char*>(pBlock + header.pFiles);
+    const char* pText = reinterpret_cast<const char*>(pBlock + nList);
     const char* pEnd = reinterpret_cast<const char*>(pBlock + nSize);
     while (pText < pEnd && *pText != '\0')
     {
@@ -44,6 +56,103 @@ std::vector<std::string> ReadPaths(const BYTE* pBlock, SIZE_T nSize)
     }
     return paths;
 }
+
+// The blocks made here carry an index of their paths after the list's
+// closing NUL, where readers of the list never look: the offset of each
+// path, their count and a mark, each a DWORD. With it a path is read
+// without walking the ones before it, so reading a drop path by path costs
+// what its paths do, not the square of their number.
+constexpr DWORD kIndexMark = 0x78646E49;
+constexpr SIZE_T kIndexTail = 2 * sizeof(DWORD);
+
+DWORD ReadDword(const BYTE* pAt)
+{
+    DWORD nValue = 0;
+    std::memcpy(&nValue, pAt, sizeof(nValue));
+    return nValue;
+}
+
+// Where a block's index lies and what it spans.
+struct SPathIndex
+{
+    DWORD nList;     // the list's offset
+    SIZE_T nIndexAt; // the paths lie before it
+    DWORD nCount;
+};
+
+// The block's index when it carries a sound one.
+std::optional<SPathIndex> FindPathIndex(const BYTE* pBlock, SIZE_T nSize)
+{
+    const DWORD nList = ListOffset(pBlock, nSize);
+    if (nList == 0 || nSize - nList < kIndexTail ||
+        ReadDword(pBlock + nSize - sizeof(DWORD)) != kIndexMark)
+        return std::nullopt;
+    const DWORD nCount = ReadDword(pBlock + nSize - kIndexTail);
+    if (nCount > (nSize - nList - kIndexTail) / sizeof(DWORD))
+        return std::nullopt;
+    return SPathIndex{nList, nSize - kIndexTail - SIZE_T(nCount) * sizeof(DWORD), nCount};
+}
+
+// Path iFile of an indexed block, checked against the list's bounds.
+std::optional<std::string_view> IndexedPath(const BYTE* pBlock, const SPathIndex& index, UINT iFile)
+{
+    if (iFile >= index.nCount)
+        return std::nullopt;
+    const DWORD nAt = ReadDword(pBlock + index.nIndexAt + SIZE_T(iFile) * sizeof(DWORD));
+    if (nAt < index.nList || nAt >= index.nIndexAt)
+        return std::nullopt;
+    const auto* pPath = reinterpret_cast<const char*>(pBlock + nAt);
+    const auto* pNul = static_cast<const char*>(std::memchr(pPath, 0, index.nIndexAt - nAt));
+    if (pNul == nullptr)
+        return std::nullopt;
+    return std::string_view(pPath, std::size_t(pNul - pPath));
+}
+
+// The index of the first nListed paths of a list written from the block's
+// start.
+void WritePathIndex(BYTE* pIndex, const std::vector<std::string>& paths, std::size_t nListed)
+{
+    auto nOffset = static_cast<DWORD>(sizeof(DROPFILES));
+    for (std::size_t i = 0; i < nListed; ++i)
+    {
+        std::memcpy(pIndex, &nOffset, sizeof(nOffset));
+        pIndex += sizeof(nOffset);
+        nOffset += static_cast<DWORD>(paths[i].size() + 1);
+    }
+    const DWORD tail[] = {static_cast<DWORD>(nListed), kIndexMark};
+    std::memcpy(pIndex, tail, sizeof(tail));
+}
+
+// What DragQueryFileA answers for a path: its length, or the bytes copied.
+UINT AnswerPath(std::string_view path, LPSTR lpszFile, UINT cch)
+{
+    if (lpszFile == nullptr)
+        return static_cast<UINT>(path.size());
+    if (cch == 0)
+        return 0;
+    const std::size_t nCopied = std::min<std::size_t>(path.size(), cch - 1);
+    std::memcpy(lpszFile, path.data(), nCopied);
+    lpszFile[nCopied] = '\0';
+    return static_cast<UINT>(nCopied);
+}
+
+// DragQueryFileA on a locked block: through its index, or, for a block
+// made elsewhere, by walking its list.
+UINT QueryPath(const BYTE* pBlock, SIZE_T nSize, UINT iFile, LPSTR lpszFile, UINT cch)
+{
+    if (const std::optional<SPathIndex> index = FindPathIndex(pBlock, nSize))
+    {
+        if (iFile == kCountQuery)
+            return index->nCount;
+        const std::optional<std::string_view> path = IndexedPath(pBlock, *index, iFile);
+        return path ? AnswerPath(*path, lpszFile, cch) : 0;
+    }
+    const std::vector<std::string> paths = ReadPaths(pBlock, nSize);
+    if (iFile == kCountQuery)
+        return static_cast<UINT>(paths.size());
+    return iFile < paths.size() ? AnswerPath(paths[iFile], lpszFile, cch) : 0;
+}
+
 int HexValue(char ch)
 {
     if (ch >= '0' && ch <= '9')
@@ -150,9 +259,16 @@ std::string UriListOfPaths(const std::vector<std::string>& paths)
 
 HDROP CreateDropFiles(const std::vector<std::string>& paths, POINT ptClient, BOOL fNC)
 {
-    SIZE_T nSize = sizeof(DROPFILES) + 1;
+    SIZE_T nListEnd = sizeof(DROPFILES) + 1;
     for (const std::string& path : paths)
-        nSize += path.size() + 1;
+        nListEnd += path.size() + 1;
+    const SIZE_T nIndexAt = (nListEnd + sizeof(DWORD) - 1) / sizeof(DWORD) * sizeof(DWORD);
+    // An index holds 32-bit offsets: a list longer than that goes without.
+    const bool bIndexed = nIndexAt <= 0xFFFFFFFF;
+    // An empty path ends the list: the paths after it are none of the drop's.
+    const auto nListed = static_cast<std::size_t>(
+        std::find(paths.begin(), paths.end(), std::string()) - paths.begin());
+    const SIZE_T nSize = bIndexed ? nIndexAt + nListed * sizeof(DWORD) + kIndexTail : nListEnd;
     HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nSize);
     if (hBlock == nullptr)
         return nullptr;
@@ -165,6 +281,8 @@ HDROP CreateDropFiles(const std::vector<std::string>& paths, POINT ptClient, BOO
         std::memcpy(pText, path.c_str(), path.size() + 1);
         pText += path.size() + 1;
     }
+    if (bIndexed)
+        WritePathIndex(pBlock + nIndexAt, paths, nListed);
     GlobalUnlock(hBlock);
     return reinterpret_cast<HDROP>(hBlock);
 }
@@ -186,20 +304,12 @@ std::vector<std::string> GetDropFilesPaths(const std::vector<BYTE>& block)
 
 UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
 {
-    const std::vector<std::string> paths = GetDropFilesPaths(hDrop);
-    if (iFile == kCountQuery)
-        return static_cast<UINT>(paths.size());
-    if (iFile >= paths.size())
+    const auto* pBlock = static_cast<const BYTE*>(GlobalLock(BlockOf(hDrop)));
+    if (pBlock == nullptr)
         return 0;
-    const std::string& path = paths[iFile];
-    if (lpszFile == nullptr)
-        return static_cast<UINT>(path.size());
-    if (cch == 0)
-        return 0;
-    const std::size_t nCopied = std::min<std::size_t>(path.size(), cch - 1);
-    std::memcpy(lpszFile, path.data(), nCopied);
-    lpszFile[nCopied] = '\0';
-    return static_cast<UINT>(nCopied);
+    const UINT nAnswer = QueryPath(pBlock, GlobalSize(BlockOf(hDrop)), iFile, lpszFile, cch);
+    GlobalUnlock(BlockOf(hDrop));
+    return nAnswer;
 }
 
 BOOL DragQueryPoint(HDROP hDrop, LPPOINT lppt)

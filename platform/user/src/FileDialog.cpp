@@ -5,6 +5,7 @@
 #include "CommonDialogError.h"
 
 #include "ModalAnswers.h"
+#include "NativePath.h"
 #include "WinDialog.h"
 #include "WinFile.h"
 #include "WinPathName.h"
@@ -164,14 +165,18 @@ std::vector<std::string> ChosenPaths(const OPENFILENAMEA& ofn, bool bSave,
     const bool bMulti = !bSave && (ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
     const std::string extension = ExtensionFor(ofn, choice.nFilterIndex);
     std::vector<std::string> paths;
+    // A file to open is found as every path of the platform finds one: a
+    // name that differs from it only in case names it.
+    const auto found = [bSave](const std::string& path)
+    { return bSave ? path : ResolveNativePath(path.c_str()); };
     for (const std::string& name : choice.names)
     {
-        std::string path = FullPathIn(choice.folder, name);
+        std::string path = found(FullPathIn(choice.folder, name));
         // A file chosen to open that exists as named (a DICOMDIR) is taken
         // as it is; only other names get the extension.
         const bool bExisting = !bSave && std::filesystem::is_regular_file(path);
         if (!extension.empty() && !bExisting && std::filesystem::path(path).extension().empty())
-            path += "." + extension;
+            path = found(path + "." + extension);
         paths.push_back(path);
         if (!bMulti)
             break;

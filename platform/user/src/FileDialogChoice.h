@@ -21,7 +21,8 @@ bool MatchesFileFilter(const FileFilter& filter, const std::string& name);
 std::string FullPathIn(const std::string& folder, const std::string& name);
 
 // The full paths the choice names, as many as the dialog takes; a name
-// without an extension gets the chosen filter's.
+// without an extension gets the chosen filter's. A file to open named in
+// another case than its own is its path as it is on disk.
 std::vector<std::string> ChosenPaths(const OPENFILENAMEA& ofn, bool bSave,
                                      const FileDialogChoice& choice);
 // For an open dialog whose files must exist: tells the user of the first

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
@@ -65,6 +66,19 @@ TEST(AfxGdi, PointFontsConvertTenthsOfAPoint)
     EXPECT_EQ(font.GetLogFont(&lf), int(sizeof(LOGFONTA)));
     EXPECT_EQ(lf.lfHeight, -16);
     EXPECT_STREQ(lf.lfFaceName, "Arial");
+    // In units so small that its height lies past the range: the tallest
+    // font there is.
+    GdiTestSurface s(4, 4);
+    CDC* pDC = CDC::FromHandle(s.Dc());
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(1 << 30, 1 << 30);
+    pDC->SetViewportExt(1, 1);
+    pDC->SetWindowOrg(-10, -10);
+    CFont tall;
+    ASSERT_TRUE(tall.CreatePointFont(120, "Arial", pDC));
+    tall.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -INT_MAX);
+    CDC::DeleteTempMap();
 }
 
 TEST(AfxGdi, HalftoneBrushIsACheckerboard)

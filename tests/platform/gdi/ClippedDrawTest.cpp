@@ -4,7 +4,9 @@
 // through clip rectangles and through a clip region of holes and bands,
 // and the pixels agree. Shapes hundreds of millions of pixels across and
 // coordinates at the ends of the 32-bit range draw what is seen of them at
-// once, the same through a small clip as without it.
+// once, the same through a small clip as without it; calls whose widths,
+// sizes or moves reach past the range draw what FillRect draws of them.
+#include "AfxDC.h"
 #include "GdiTestDib.h"
 #include "GdiTestSelected.h"
 #include "GdiTestSurface.h"
@@ -544,6 +546,201 @@ TEST(ClippedDraw, FarShapesDrawWhatIsSeenOfThem)
             EXPECT_EQ(lines[std::size_t(i) * 64 + std::size_t(i) + 8], RGB(0, 0, 0)) << i;
         }
         EXPECT_EQ(lines[std::size_t(i) * 64 + std::size_t(56 - i)], RGB(0, 120, 0)) << i;
+    }
+}
+
+// Calls whose rectangles, sizes or moves reach beyond the 32-bit range,
+// each beside FillRect calls of what it should draw: the pixels agree.
+struct RangeCase
+{
+    const char* pszName;
+    std::function<void(CDC&)> draw;
+    std::vector<std::pair<RECT, COLORREF>> expected; // FillRect on the ground
+};
+
+void FillWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    const HBRUSH hBrush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, hBrush);
+    DeleteObject(hBrush);
+}
+
+// A line from (0, 10) to (0, 20) drawn with a pen through a mapping that
+// stretches x by cxViewport, x = 0 falling on device column 30.
+void StretchedLine(HDC dc, int cxViewport, HPEN hPen)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 1, 1, nullptr);
+    SetViewportExtEx(dc, cxViewport, 1, nullptr);
+    SetViewportOrgEx(dc, 30, 0, nullptr);
+    Selected pen(dc, hPen);
+    MoveToEx(dc, 0, 10, nullptr);
+    LineTo(dc, 0, 20);
+}
+
+std::vector<RangeCase> RangeCases()
+{
+    constexpr int kFar = 2000000000;
+    constexpr COLORREF kInverted = RGB(255 - 90, 255 - 120, 255 - 150);
+    constexpr COLORREF kLight = RGB(250, 250, 240);
+    constexpr COLORREF kDark = RGB(30, 20, 10);
+    // A block at the top left, moved by ScrollDC.
+    const RECT block{0, 0, 20, 10};
+    return {
+        {"InvertRect from -2e9 to 2e9",
+         [](CDC& dc)
+         {
+             const RECT r{-kFar, -kFar, kFar, kFar};
+             InvertRect(dc, &r);
+         },
+         {{{-kFar, -kFar, kFar, kFar}, kInverted}}},
+        {"InvertRect of a band 4e9 wide",
+         [](CDC& dc)
+         {
+             const RECT r{-kFar, 10, kFar, 20};
+             InvertRect(dc, &r);
+         },
+         {{{-kFar, 10, kFar, 20}, kInverted}}},
+        {"FrameRect of a band 4e9 wide and of one at the end of the range",
+         [](CDC& dc)
+         {
+             const HBRUSH hBrush = CreateSolidBrush(kDark);
+             const RECT band{-kFar, 10, kFar, 20};
+             FrameRect(dc, &band, hBrush);
+             const RECT end{INT_MIN, 30, INT_MIN, 40};
+             FrameRect(dc, &end, hBrush);
+             DeleteObject(hBrush);
+         },
+         {{{-kFar, 10, kFar, 11}, kDark}, {{-kFar, 19, kFar, 20}, kDark}}},
+        {"CDC::Draw3dRect of a rectangle 4e9 wide",
+         [](CDC& dc)
+         {
+             const RECT r{-kFar, 10, kFar, 30};
+             dc.Draw3dRect(&r, kLight, kDark);
+         },
+         {{{-kFar, 10, kFar - 1, 11}, kLight}, {{-kFar, 29, kFar, 30}, kDark}}},
+        {"CDC::Draw3dRect of a rectangle 4e9 tall",
+         [](CDC& dc)
+         {
+             const RECT r{10, -kFar, 30, kFar};
+             dc.Draw3dRect(&r, kLight, kDark);
+         },
+         {{{10, -kFar, 11, kFar - 1}, kLight}, {{29, -kFar, 30, kFar}, kDark}}},
+        {"CDC::Draw3dRect of a size reaching past the end of the range",
+         [](CDC& dc) { dc.Draw3dRect(10, 5, INT_MAX, INT_MAX, kLight, kDark); },
+         {{{10, 5, INT_MAX - 1, 6}, kLight}, {{10, 5, 11, INT_MAX - 1}, kLight}}},
+        {"CDC::FillSolidRect of a size reaching past the end of the range",
+         [](CDC& dc) { dc.FillSolidRect(10, 5, INT_MAX, INT_MAX, kDark); },
+         {{{10, 5, INT_MAX, INT_MAX}, kDark}}},
+        {"ScrollDC of a rectangle 4e9 across",
+         [block](CDC& dc)
+         {
+             FillWith(dc, block, kDark);
+             const RECT r{-kFar, -kFar, kFar, kFar};
+             ScrollDC(dc, 7, 5, &r, nullptr, nullptr, nullptr);
+         },
+         // Moved, and where nothing moved to, as it was.
+         {{{7, 5, 27, 15}, kDark}, {{0, 0, 7, 10}, kDark}, {{0, 0, 20, 5}, kDark}}},
+        {"a viewport origin moved past the end of the range",
+         [](CDC& dc)
+         {
+             SetViewportOrgEx(dc, 10, 10, nullptr);
+             OffsetViewportOrgEx(dc, INT_MAX, INT_MAX, nullptr);
+             FillWith(dc, RECT{INT_MIN, INT_MIN, INT_MIN + 20, INT_MIN + 20}, kDark);
+         },
+         {{{-1, -1, 19, 19}, kDark}}},
+        {"a window origin moved past the end of the range",
+         [](CDC& dc)
+         {
+             SetWindowOrgEx(dc, -10, -10, nullptr);
+             OffsetWindowOrgEx(dc, INT_MIN, INT_MIN, nullptr);
+             FillWith(dc, RECT{INT_MIN, INT_MIN, INT_MIN + 20, INT_MIN + 20}, kDark);
+         },
+         {{{0, 0, 20, 20}, kDark}}},
+        {"CDC::LPtoDP and DPtoLP of sizes whose ends map beyond the range",
+         [](CDC& dc)
+         {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetWindowExtEx(dc, 1, 1, nullptr);
+             SetViewportExtEx(dc, 1 << 30, 1 << 30, nullptr);
+             SetViewportOrgEx(dc, -10, -10, nullptr);
+             CSize device(10, 10);
+             dc.LPtoDP(&device);
+             SetWindowExtEx(dc, 1 << 30, 1 << 30, nullptr);
+             SetViewportExtEx(dc, 1, 1, nullptr);
+             SetViewportOrgEx(dc, 0, 0, nullptr);
+             SetWindowOrgEx(dc, -10, -10, nullptr);
+             CSize logical(10, 10);
+             dc.DPtoLP(&logical);
+             SetMapMode(dc, MM_TEXT);
+             SetWindowOrgEx(dc, 0, 0, nullptr);
+             FillWith(dc, RECT{5, 5, device.cx, 6}, kDark);
+             FillWith(dc, RECT{5, 8, logical.cx, 9}, kDark);
+         },
+         {{{5, 5, INT_MAX, 6}, kDark}, {{5, 8, INT_MAX, 9}, kDark}}},
+        {"a geometric pen whose width the mapping takes past the range",
+         [](CDC& dc) { StretchedLine(dc, INT_MIN, GeometricPen(PS_SOLID, 1, kDark)); },
+         {{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kDark}}},
+        {"a dashed geometric pen whose width the mapping takes past the range",
+         [](CDC& dc) { StretchedLine(dc, 1 << 20, GeometricPen(PS_DASH, 0x7FFF, kDark)); },
+         {{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kDark}}},
+        {"a line of a pen as wide as the range",
+         [](CDC& dc)
+         {
+             Selected pen(dc, CreatePen(PS_SOLID, INT_MAX, kDark));
+             MoveToEx(dc, 30, 10, nullptr);
+             LineTo(dc, 30, 20);
+         },
+         {{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kDark}}},
+        {"an arc of a pen as wide as the range",
+         [](CDC& dc)
+         {
+             Selected pen(dc, CreatePen(PS_SOLID, INT_MAX, kDark));
+             Arc(dc, 10, 10, 50, 40, 50, 25, 10, 25);
+         },
+         {{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kDark}}},
+        {"a rectangle framed by a pen as wide as the range",
+         [](CDC& dc)
+         {
+             Selected pen(dc, CreatePen(PS_SOLID, INT_MAX, kDark));
+             Rectangle(dc, 10, 10, 50, 40);
+         },
+         {{{10, 10, 50, 40}, kDark}}},
+    };
+}
+
+// The pixels of a 64 x 48 surface of the ground colour after a call.
+std::vector<COLORREF> DrawnOnGround(const std::function<void(CDC&)>& draw)
+{
+    GdiTestSurface surface(64, 48, kGround);
+    CDC dc;
+    dc.Attach(surface.Dc());
+    draw(dc);
+    dc.Detach();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            pixels.push_back(surface.At(x, y));
+    return pixels;
+}
+
+TEST(ClippedDraw, CallsReachingBeyondTheRangeDrawWhatFillRectDrawsOfThem)
+{
+    for (const RangeCase& c : RangeCases())
+    {
+        const std::vector<COLORREF> drawn = DrawnOnGround(c.draw);
+        const std::vector<COLORREF> expected = DrawnOnGround(
+            [&c](CDC& dc)
+            {
+                for (const auto& [rect, colour] : c.expected)
+                    FillWith(dc, rect, colour);
+            });
+        int nDifferent = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            nDifferent += drawn[i] != expected[i];
+        EXPECT_EQ(nDifferent, 0) << c.pszName;
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), kGround), std::ptrdiff_t(drawn.size()))
+            << c.pszName << " draws something";
     }
 }
 } // namespace

@@ -255,6 +255,76 @@ TEST_F(FileDialogTest, MissingFileIsToldAndTheDialogStaysForAnotherName)
               std::filesystem::path(m_folder.PathOf("a.dcm")).lexically_normal());
 }
 
+// A file to open named in another case than its own is found as every
+// path of the platform finds one, and the dialog returns it as it is on
+// disk; a name no file answers to in any case is still missing.
+TEST_F(FileDialogTest, OpenFindsAFileNamedInAnotherCase)
+{
+    std::ofstream(m_folder.PathOf("US-PAL-8-10x-echo.dcm")) << "x";
+    std::filesystem::create_directory(m_folder.PathOf("Study"));
+    std::ofstream(m_folder.PathOf("Study/Scan.dcm")) << "x";
+    struct Case
+    {
+        std::vector<std::string> typed;
+        std::vector<std::string> expected; // empty: the dialog refuses
+    };
+    const Case cases[] = {
+        {{"us-pal-8-10x-echo.DCM"}, {"US-PAL-8-10x-echo.dcm"}},
+        {{"US-PAL-8-10X-ECHO"}, {"US-PAL-8-10x-echo.dcm"}},
+        {{"STUDY/scan.DCM"}, {"Study/Scan.dcm"}},
+        {{"A.DCM", "B.dcm"}, {"a.dcm", "b.dcm"}},
+        {{"C.DCM"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<char> buffer(1024, '\0');
+        CFileDialog dialog(TRUE, "dcm", nullptr,
+                           OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, kFilter);
+        dialog.m_ofn.lpstrFile = buffer.data();
+        dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+        AnswerWith({m_folder.PathOf(""), c.typed, 1});
+        std::vector<std::string> paths;
+        if (dialog.DoModal() == IDOK)
+            for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
+                paths.push_back(static_cast<LPCSTR>(dialog.GetNextPathName(pos)));
+        std::vector<std::string> expected;
+        for (const std::string& name : c.expected)
+            expected.push_back(
+                std::filesystem::path(m_folder.PathOf(name)).lexically_normal().string());
+        EXPECT_EQ(paths, expected) << c.typed.front();
+    }
+}
+
+// The same typed into the running dialog: no "File not found." box, and
+// the file as it is on disk.
+TEST_F(FileDialogTest, RunningDialogOpensAFileTypedInAnotherCase)
+{
+    std::ofstream(m_folder.PathOf("US-PAL-8-10x-echo.dcm")) << "x";
+    SetModalWindowsRun(true);
+    std::vector<std::string> boxes;
+    SetModalAnswerHook(
+        [&boxes](const ModalRequest& request) -> std::optional<INT_PTR>
+        {
+            if (request.kind != enModalKind::MessageBox)
+                return std::nullopt;
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+    CFileDialog dialog(TRUE, ".dcm", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFilter);
+    const std::string folder = m_folder.PathOf("");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    m_harness.Script()
+        .Do([]
+            { ::SetDlgItemTextA(::FindWindowA("#32770", "Open"), edt1, "us-pal-8-10x-echo.DCM"); })
+        .KeyPress(VK_RETURN);
+    const INT_PTR nResult = dialog.DoModal();
+    SetModalWindowsRun(false);
+    ASSERT_EQ(nResult, IDOK);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(std::filesystem::path(static_cast<LPCSTR>(dialog.GetPathName())),
+              std::filesystem::path(m_folder.PathOf("US-PAL-8-10x-echo.dcm")).lexically_normal());
+}
+
 // A list item of the running dialog clicked once, or twice (a double
 // click).
 void ClickItem(CUiHarness& harness, HWND hDlg, int nList, int nItem, int nClicks = 1)

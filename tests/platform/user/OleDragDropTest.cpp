@@ -11,6 +11,7 @@
 #include "WinGlobalMemory.h"
 #include "WinOle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -316,6 +317,91 @@ TEST_F(OleDragDropTest, ABlockWhosePathsRunOffItsEndGivesWhatIsSound)
     std::memcpy(GlobalLock(hBlock), &bad, sizeof(bad));
     GlobalUnlock(hBlock);
     EXPECT_EQ(DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0), 0U);
+    DragFinish(hDrop);
+}
+
+// A drop of many paths, and the copy of its bytes a window is posted, read
+// back path by path: the count, every path whole, and a buffer too small
+// for one cut with its NUL.
+TEST_F(OleDragDropTest, ManyDroppedPathsReadBackWholeAndInOrder)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5000; ++i)
+        paths.push_back("/scans/study " + std::to_string(i % 7) + "/" + std::string(i % 13, 'x') +
+                        std::to_string(i) + ".dcm");
+    // An empty path ends the list: what follows it is no path of the drop.
+    std::vector<std::string> given = paths;
+    given.insert(given.end(), {"", "/after/the/end.dcm"});
+    const HDROP hMade = CreateDropFiles(given, POINT{0, 0});
+    const HGLOBAL hCopy = GlobalAlloc(GMEM_MOVEABLE, GlobalSize(reinterpret_cast<HGLOBAL>(hMade)));
+    std::memcpy(GlobalLock(hCopy), GlobalLock(reinterpret_cast<HGLOBAL>(hMade)), GlobalSize(hCopy));
+    GlobalUnlock(hCopy);
+    GlobalUnlock(reinterpret_cast<HGLOBAL>(hMade));
+    for (const HDROP hDrop : {hMade, reinterpret_cast<HDROP>(hCopy)})
+    {
+        ASSERT_EQ(DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0), paths.size());
+        std::vector<std::string> read;
+        for (UINT i = 0; i < paths.size(); ++i)
+        {
+            std::string path(DragQueryFileA(hDrop, i, nullptr, 0) + 1, '\0');
+            EXPECT_EQ(DragQueryFileA(hDrop, i, path.data(), UINT(path.size())), path.size() - 1);
+            read.push_back(path.c_str());
+        }
+        EXPECT_EQ(read, paths);
+        EXPECT_EQ(GetDropFilesPaths(hDrop), paths);
+        const UINT nLast = UINT(paths.size() - 1);
+        char szCut[8] = "";
+        EXPECT_EQ(DragQueryFileA(hDrop, nLast, szCut, sizeof(szCut)), 7U);
+        EXPECT_EQ(std::string(szCut), paths.back().substr(0, 7));
+        EXPECT_EQ(DragQueryFileA(hDrop, nLast + 1, szCut, sizeof(szCut)), 0U);
+        EXPECT_EQ(DragQueryFileA(hDrop, 0, szCut, 0), 0U);
+        DragFinish(hDrop);
+    }
+}
+
+// Whatever a block made for a drop comes to hold after its list, a path
+// read from it lies within the list (a path, or the end of one, as long as
+// answered) and nothing is read outside the block.
+TEST_F(OleDragDropTest, ABlockSpoiledAfterItsListGivesOnlyWhatItsListHolds)
+{
+    const std::vector<std::string> paths{"/a/first.dcm", "/b/second.dcm"};
+    const HDROP hDrop = CreateDropFiles(paths, POINT{0, 0});
+    const auto hBlock = reinterpret_cast<HGLOBAL>(hDrop);
+    const SIZE_T nSize = GlobalSize(hBlock);
+    auto* pBlock = static_cast<BYTE*>(GlobalLock(hBlock));
+    const std::vector<BYTE> made(pBlock, pBlock + nSize);
+    const SIZE_T nListEnd = sizeof(DROPFILES) + paths[0].size() + paths[1].size() + 3;
+    ASSERT_GT(nSize, nListEnd + 8);
+    const auto fill = [&](SIZE_T nFrom, SIZE_T nTo, BYTE value)
+    { std::memset(pBlock + nFrom, value, nTo - nFrom); };
+    const std::pair<const char*, std::function<void()>> spoils[] = {
+        {"every byte after the list set", [&] { fill(nListEnd, nSize, 0xFF); }},
+        {"the bytes before the last eight set", [&] { fill(nListEnd, nSize - 8, 0xFF); }},
+        {"the bytes before the last eight cleared", [&] { fill(nListEnd, nSize - 8, 0); }},
+        {"the bytes before the last eight set to 1", [&] { fill(nListEnd, nSize - 8, 1); }},
+        {"the last eight but one set", [&] { fill(nSize - 8, nSize - 4, 0xFF); }},
+        {"the list's ends overwritten", [&] { fill(sizeof(DROPFILES), nListEnd, 'y'); }},
+    };
+    for (const auto& [pszName, spoil] : spoils)
+    {
+        std::memcpy(pBlock, made.data(), nSize);
+        spoil();
+        const UINT nCount = DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
+        EXPECT_LE(nCount, paths.size()) << pszName;
+        for (UINT i = 0; i < 4; ++i)
+        {
+            char szPath[64] = "";
+            const UINT nLength = DragQueryFileA(hDrop, i, szPath, sizeof(szPath));
+            EXPECT_EQ(std::strlen(szPath), nLength) << pszName;
+            const std::string read = szPath;
+            const bool bInList =
+                std::any_of(paths.begin(), paths.end(),
+                            [&read](const std::string& path)
+                            { return path.size() >= read.size() && path.ends_with(read); });
+            EXPECT_TRUE(bInList) << pszName << ": " << read;
+        }
+    }
+    GlobalUnlock(hBlock);
     DragFinish(hDrop);
 }
 
