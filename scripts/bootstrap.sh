@@ -8,7 +8,7 @@ cmake ninja-build g++ lld pkg-config clang-format clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libjpeg62-turbo-dev libopenjp2-7-dev libpng-dev
 libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core fonts-wqy-microhei
-libx11-dev libxext-dev libxtst-dev libxfixes-dev xvfb x11-xkb-utils xkb-data x11-apps xclip
+libx11-dev libxext-dev libxtst-dev libxfixes-dev xvfb x11-xkb-utils xkb-data x11-apps xclip openbox
 libcairo2-dev libcups2-dev cups-daemon poppler-utils
 libglib2.0-dev shared-mime-info adwaita-icon-theme
 dcmtk libdcmtk-dev libgdcm-tools python3-pydicom imagemagick dicom3tools

@@ -31,6 +31,8 @@ public:
 
 protected:
     afx_msg void OnPaint();
+    // Its edges and its icon stand by its sides: all of it is painted again.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSysColorChange();
 
     HICON m_hIcon = nullptr;

@@ -14,6 +14,7 @@ constexpr int kIconDrop = 2;
 
 BEGIN_MESSAGE_MAP(CCaption, CStatic)
 ON_WM_PAINT()
+ON_WM_SIZE()
 ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
@@ -93,6 +94,12 @@ void CCaption::OnPaint()
     ::DrawIconEx(dc.m_hDC, rect.right - kIconFromRight,
                  rect.top + (rect.Height() - cyIcon) / 2 + kIconDrop, m_hIcon, cxIcon, cyIcon, 0,
                  nullptr, DI_NORMAL);
+}
+
+void CCaption::OnSize(UINT nType, int cx, int cy)
+{
+    CStatic::OnSize(nType, cx, cy);
+    Invalidate();
 }
 
 void CCaption::OnSysColorChange()

@@ -1,6 +1,6 @@
 // The caption banner: the raised frame on the face, the banner inset, the
 // bottom line without the no-border flag, the text in the caller's colour
-// and the small icon at the right.
+// and the small icon at the right, all of it painted again when it grows.
 #include "Caption.h"
 #include "ControlPictures.h"
 
@@ -43,6 +43,31 @@ TEST(CaptionTest, PaintsFrameBannerTextAndIcon)
     EXPECT_EQ(open.At(125, 29), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(open.At(249, 29), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(open.At(0, 29), GetSysColor(COLOR_BTNSHADOW));
+    caption.DestroyWindow();
+    DestroyIcon(hIcon);
+}
+
+TEST(CaptionTest, AWiderCaptionShowsItsEdgeAndIconOnlyAtItsNewRightEnd)
+{
+    CFailOnBlockHarness harness;
+    CTestParent parent;
+    CCaption caption;
+    ASSERT_TRUE(caption.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &parent, 70));
+    const HICON hIcon = MakeSolidIcon(RGB(0, 200, 0));
+    caption.SetCaptionText("Folders", hIcon);
+    for (int nRight = 220; nRight <= 280; nRight += 20)
+    {
+        caption.MoveWindow(10, 10, nRight - 10, 30);
+        caption.UpdateWindow();
+        const WindowPicture drawn = ClientPictureOf(caption.m_hWnd);
+        caption.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(drawn.pixels, ClientPictureOf(caption.m_hWnd).pixels) << nRight;
+        // The old right edge's shadow and the old icon are gone.
+        CClientPixels pixels(caption.m_hWnd);
+        EXPECT_EQ(pixels.At(nRight - 10 - 20 - 1, 4), GetSysColor(COLOR_BTNFACE)) << nRight;
+        EXPECT_EQ(CountPixels(drawn, CRect(0, 2, nRight - 10 - 21, 28), RGB(0, 200, 0)), 0)
+            << nRight;
+    }
     caption.DestroyWindow();
     DestroyIcon(hIcon);
 }

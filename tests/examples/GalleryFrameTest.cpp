@@ -2,8 +2,11 @@
 // gallery's menu command, headless with its toolbar, status panes, caption
 // banner and gradient caption drawn, and on a private Xvfb through the
 // program, read back from the X server, the caption's line under it in the
-// frame's colour. Pictures of both are kept.
+// frame's colour; its caption buttons, pressed and let go through XTest
+// with and without a window manager, maximise, restore and minimise it and
+// never start a move. Pictures of all are kept.
 #include "GalleryFrame.h"
+#include "../platform/CaptionButtonPoints.h"
 #include "../platform/PicturePixels.h"
 #include "GalleryFixture.h"
 #include "GalleryPictures.h"
@@ -12,10 +15,12 @@
 #include "UiHarness.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 namespace
@@ -180,4 +185,164 @@ TEST_F(GalleryFrameScreenTest, TheFrameShowsOnTheDisplayWithItsBars)
         EXPECT_EQ(WaitForExit(20000), 0);
     }
 }
+
+// The frame with its own caption on a display with a window manager
+// (openbox) or with none.
+class GalleryFrameButtonsTest : public ScreenProgramTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        ScreenProgramTest::TearDown();
+        if (m_windowManager > 0)
+        {
+            kill(m_windowManager, SIGTERM);
+            waitpid(m_windowManager, nullptr, 0);
+        }
+    }
+
+    SIZE SizeOf(Window window)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(m_pDisplay, window, &attributes);
+        return SIZE{attributes.width, attributes.height};
+    }
+    // Pressed, moved a little and let go where told, as a hand does it.
+    void Press(POINT ptDown, POINT ptUp)
+    {
+        const int nScreen = DefaultScreen(m_pDisplay);
+        XTestFakeMotionEvent(m_pDisplay, nScreen, ptDown.x, ptDown.y, CurrentTime);
+        XTestFakeButtonEvent(m_pDisplay, 1, True, CurrentTime);
+        XSync(m_pDisplay, False);
+        WaitFor([] { return false; }, 150);
+        XTestFakeMotionEvent(m_pDisplay, nScreen, ptDown.x + 2, ptDown.y + 1, CurrentTime);
+        XTestFakeMotionEvent(m_pDisplay, nScreen, ptUp.x, ptUp.y, CurrentTime);
+        XSync(m_pDisplay, False);
+        WaitFor([] { return false; }, 150);
+        XTestFakeButtonEvent(m_pDisplay, 1, False, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+    // The whole screen once the programs have painted, kept for looking.
+    void KeepScreen(const std::string& name)
+    {
+        WaitFor([] { return false; }, 1500);
+        const Screen* pScreen = DefaultScreenOfDisplay(m_pDisplay);
+        const WindowPicture shot =
+            ReadWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), pScreen->width, pScreen->height);
+        WritePictureFile(shot, PicturePath(name + (GetParam() ? "-managed" : "")).c_str());
+    }
+
+    pid_t m_windowManager = -1;
+};
+
+TEST_P(GalleryFrameButtonsTest, ItsCaptionButtonsMaximiseRestoreAndMinimiseIt)
+{
+    const bool bManaged = GetParam();
+    if (bManaged)
+    {
+        m_windowManager = StartWindowManager(m_pDisplay, m_server.GetDisplayName());
+        ASSERT_GT(m_windowManager, 0) << "no openbox (scripts/bootstrap.sh installs it)";
+    }
+    Start("ControlGallery", {"--frame"});
+    const Window frame = WaitForWindowTitled("Control gallery frame");
+    ASSERT_NE(frame, Window(0)) << "no frame window";
+    WindowPicture shot;
+    ASSERT_TRUE(WaitForPicture(
+        m_pDisplay, frame, 640, 340,
+        [](const WindowPicture& picture)
+        { return std::count(picture.pixels.begin(), picture.pixels.end(), 0xF0C83C) != 0; },
+        shot, 20000))
+        << "the frame does not show its bars";
+    const auto button = [&](int nFromRight)
+    {
+        const POINT at = ScreenOriginOf(m_pDisplay, frame);
+        const SIZE size = SizeOf(frame);
+        return CaptionButtonPoint(RECT{at.x, at.y, at.x + size.cx, at.y + size.cy}, nFromRight);
+    };
+    const Screen* pScreen = DefaultScreenOfDisplay(m_pDisplay);
+    const SIZE whole{pScreen->width, pScreen->height};
+    const SIZE normal{640, 340};
+    const auto sized = [&](SIZE size)
+    {
+        return WaitFor(
+            [&]
+            {
+                const SIZE now = SizeOf(frame);
+                return now.cx == size.cx && now.cy == size.cy;
+            },
+            10000);
+    };
+    const auto isAt = [&](POINT pt)
+    {
+        WaitFor([&] { return ScreenOriginOf(m_pDisplay, frame).x == pt.x; }, 5000);
+        const POINT at = ScreenOriginOf(m_pDisplay, frame);
+        return at.x == pt.x && at.y == pt.y;
+    };
+    const auto awayAndWait = [&]
+    {
+        XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), 900, 700, CurrentTime);
+        XSync(m_pDisplay, False);
+        WaitFor([] { return false; }, 800);
+    };
+
+    // The caption dragged moves the frame, and the frame stays where the
+    // button went up.
+    POINT origin = ScreenOriginOf(m_pDisplay, frame);
+    Press(POINT{origin.x + 200, origin.y + 10}, POINT{origin.x + 260, origin.y + 50});
+    origin = POINT{origin.x + 60, origin.y + 40};
+    EXPECT_TRUE(isAt(origin)) << "moved by its caption";
+    awayAndWait();
+    EXPECT_TRUE(isAt(origin)) << "the frame follows the pointer after the drag";
+
+    // Let go off the button: nothing, and the frame does not follow the
+    // pointer afterwards.
+    Press(button(1), POINT{button(1).x - 150, button(1).y + 3});
+    awayAndWait();
+    EXPECT_TRUE(isAt(origin)) << "moved by the maximise button";
+    EXPECT_TRUE(sized(normal));
+
+    Press(button(1), button(1));
+    EXPECT_TRUE(sized(whole)) << "maximised";
+    // Once the caption is painted across the whole width.
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    WaitForPicture(
+        m_pDisplay, frame, whole.cx, whole.cy,
+        [&](const WindowPicture& picture)
+        { return picture.GetPixel(whole.cx - 100, 6) == PixelOf(caption); },
+        shot, 10000);
+    KeepScreen("gallery-frame-maximised");
+    Press(button(1), button(1));
+    EXPECT_TRUE(sized(normal)) << "restored";
+    EXPECT_TRUE(isAt(origin)) << "restored";
+    KeepScreen("gallery-frame-restored");
+
+    Press(button(2), button(2));
+    if (bManaged)
+    {
+        // The window manager hides it (its owner too, a transient's).
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                XWindowAttributes attributes{};
+                XGetWindowAttributes(m_pDisplay, frame, &attributes);
+                return attributes.map_state == IsUnmapped;
+            },
+            10000))
+            << "minimised";
+        KeepScreen("gallery-frame-minimised");
+        return;
+    }
+    // With none, the frame shows its minimised caption, whose restore
+    // button brings it back.
+    EXPECT_TRUE(sized(SIZE{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)})) << "minimised";
+    KeepScreen("gallery-frame-minimised");
+    Press(button(2), button(2));
+    EXPECT_TRUE(sized(normal)) << "restored from minimised";
+    EXPECT_TRUE(isAt(origin));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, GalleryFrameButtonsTest,
+                         testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Managed" : "Unmanaged"; });
 } // namespace

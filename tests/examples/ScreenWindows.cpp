@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,47 @@ bool WaitFor(const std::function<bool()>& done, int nTimeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+pid_t StartWindowManager(Display* pDisplay, const std::string& display)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        // It goes with the test program that started it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        setenv("DISPLAY", display.c_str(), 1);
+        const int nNull = open("/dev/null", O_RDWR);
+        if (nNull >= 0)
+        {
+            dup2(nNull, STDOUT_FILENO);
+            dup2(nNull, STDERR_FILENO);
+        }
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const Atom check = XInternAtom(pDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto announced = [&]
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* pData = nullptr;
+        XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &pData);
+        if (pData != nullptr)
+            XFree(pData);
+        return items == 1;
+    };
+    if (pid > 0 && WaitFor(announced, 20000))
+        return pid;
+    if (pid > 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return -1;
 }
 
 pid_t StartScreenProgram(const std::string& display, const std::string& program,
@@ -55,26 +98,36 @@ int WaitForProgramExit(pid_t& pid, int nTimeoutMs)
 
 namespace
 {
-// The first mapped top-level window that answers the question; 0 if none.
-Window FindTopWindow(Display* pDisplay, const std::function<bool(Window)>& matches)
+// The first mapped window under parent that answers the question, a window
+// manager's frames searched through; 0 if none.
+Window FindTopWindowUnder(Display* pDisplay, Window parent,
+                          const std::function<bool(Window)>& matches)
 {
-    const CIgnoredXErrors ignored(pDisplay);
     Window rootReturn = 0;
-    Window parent = 0;
+    Window parentReturn = 0;
     Window* pChildren = nullptr;
     unsigned count = 0;
     Window found = 0;
-    XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &rootReturn, &parent, &pChildren, &count);
+    XQueryTree(pDisplay, parent, &rootReturn, &parentReturn, &pChildren, &count);
     for (unsigned i = 0; i < count && found == 0; ++i)
     {
         XWindowAttributes attributes{};
-        if (matches(pChildren[i]) && XGetWindowAttributes(pDisplay, pChildren[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            found = pChildren[i];
+        if (!XGetWindowAttributes(pDisplay, pChildren[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        found = matches(pChildren[i]) ? pChildren[i]
+                                      : FindTopWindowUnder(pDisplay, pChildren[i], matches);
     }
     if (pChildren != nullptr)
         XFree(pChildren);
     return found;
+}
+
+// The first mapped top-level window that answers the question; 0 if none.
+Window FindTopWindow(Display* pDisplay, const std::function<bool(Window)>& matches)
+{
+    const CIgnoredXErrors ignored(pDisplay);
+    return FindTopWindowUnder(pDisplay, DefaultRootWindow(pDisplay), matches);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The example programs run on a private X server: started with the server
 // as their display, their top-level window found by process id and read
-// back, closed as a window manager closes it, and waited for.
+// back, closed as a window manager closes it, and waited for; a real window
+// manager for the tests that need one.
 #pragma once
 
 #include "UiHarness.h"
@@ -14,6 +15,9 @@
 
 // Polls done() until it answers true; false after the timeout.
 bool WaitFor(const std::function<bool()>& done, int nTimeoutMs);
+// A window manager (openbox) started on the display, once it announces
+// itself on the root window; -1 when it does not start within 20 s.
+pid_t StartWindowManager(Display* pDisplay, const std::string& display);
 // The program of the build's output folder, started on the display.
 pid_t StartScreenProgram(const std::string& display, const std::string& program,
                          const std::vector<std::string>& arguments);

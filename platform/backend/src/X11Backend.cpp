@@ -256,6 +256,8 @@ struct CX11Backend::Impl
     void FinishFocusChange();
     void DrainWakePipe();
     bool QueryPointer(POINT& pt, unsigned& mask);
+    // Whether a window manager runs: it alone redirects the root's children.
+    bool IsManaged();
 };
 
 bool CX11Backend::Impl::Open(LPCSTR lpszDisplay, const Options& options)
@@ -505,7 +507,9 @@ void CX11Backend::Impl::ApplyGeometry(HWND hWnd, TopLevel& top)
     if (nApplyingDisplay > 0)
         return;
     const DWORD dwStyle = StyleOf(hWnd);
-    if (dwStyle & WS_MINIMIZE)
+    // With no window manager to iconify it, a frame that shows its own
+    // caption shows the minimised caption the layer draws.
+    if ((dwStyle & WS_MINIMIZE) && (!top.bSelfDrawn || IsManaged()))
     {
         if (top.bMapped && !top.bIconic)
             XIconifyWindow(pDisplay, ToXid(hWnd), DefaultScreen(pDisplay));
@@ -951,6 +955,13 @@ void CX11Backend::Impl::DrainWakePipe()
     }
 }
 
+bool CX11Backend::Impl::IsManaged()
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(pDisplay, root, &attributes) &&
+           (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 bool CX11Backend::Impl::QueryPointer(POINT& pt, unsigned& mask)
 {
     Window rootReturn = 0;
@@ -1122,14 +1133,20 @@ bool CX11Backend::BeginMoveSize(HWND hWnd, int nHitTest, POINT ptScreen)
 {
     const TopLevel* top = m->Find(hWnd);
     const long nDirection = MoveResizeDirection(nHitTest);
-    if (top == nullptr || !top->bSelfDrawn || !top->bMapped || nDirection < 0)
+    // With no window manager the layer's own loop moves and sizes it; so it
+    // does when the button is up again already (the loop finds the release
+    // queued), since a window manager asked then follows the pointer until
+    // the next click.
+    POINT pt{};
+    unsigned mask = 0;
+    if (top == nullptr || !top->bSelfDrawn || !top->bMapped || nDirection < 0 || !m->IsManaged() ||
+        !m->QueryPointer(pt, mask) || !(mask & Button1Mask))
         return false;
-    // The window manager takes the pointer from here: ours lets it go.
-    if (m->grabbed != 0)
-    {
-        XUngrabPointer(m->pDisplay, CurrentTime);
-        m->grabbed = 0;
-    }
+    // The window manager takes the pointer from here: ours lets it go, the
+    // grab the press itself made included, else the window manager's grab
+    // fails and nothing moves.
+    XUngrabPointer(m->pDisplay, CurrentTime);
+    m->grabbed = 0;
     ReleaseCapture();
     XEvent event{};
     event.xclient.type = ClientMessage;

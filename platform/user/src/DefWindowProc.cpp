@@ -142,7 +142,12 @@ LRESULT OnNcButtonDown(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
         TrackScrollBar(hWnd, SB_HORZ, pt);
         break;
     case HTCLOSE:
-        SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+        // A caption button acts when the button goes up over it again.
+        if (TrackCaptionButton(hWnd, static_cast<int>(wParam)))
+            SendMessageA(hWnd, WM_SYSCOMMAND, CaptionButtonCommand(hWnd, static_cast<int>(wParam)),
+                         lParam);
         break;
     case HTMENU:
         OnMenuBarPress(hWnd, pt);

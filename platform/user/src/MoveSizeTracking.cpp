@@ -96,3 +96,40 @@ void TrackMoveSize(HWND hWnd, int nHitTest, POINT ptStart)
     if (GetCapture() == hWnd)
         ReleaseCapture();
 }
+
+bool TrackCaptionButton(HWND hWnd, int nHitTest)
+{
+    SetCapture(hWnd);
+    bool bUpOver = false;
+    while (GetCapture() == hWnd)
+    {
+        MSG msg{};
+        if (!GetMessageA(&msg, nullptr, 0, 0))
+        {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_LBUTTONUP)
+        {
+            POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            ClientToScreen(msg.hwnd, &pt);
+            bUpOver = SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == nHitTest;
+            break;
+        }
+        // The pointer's way to the release moves nothing.
+        if (msg.message != WM_MOUSEMOVE)
+            DispatchMessageA(&msg);
+    }
+    if (GetCapture() == hWnd)
+        ReleaseCapture();
+    return bUpOver;
+}
+
+WPARAM CaptionButtonCommand(HWND hWnd, int nHitTest)
+{
+    if (nHitTest == HTMINBUTTON)
+        return IsIconic(hWnd) ? SC_RESTORE : SC_MINIMIZE;
+    if (nHitTest == HTMAXBUTTON)
+        return IsZoomed(hWnd) ? SC_RESTORE : SC_MAXIMIZE;
+    return SC_CLOSE;
+}

@@ -9,6 +9,9 @@
 #include "WinSysMetrics.h"
 #include "WinWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 bool HasCaption(DWORD dwStyle)
@@ -61,19 +64,61 @@ bool IsActiveFrame(const WindowData& window)
     return InputState::Get().hActive == GetTopLevelOf(const_cast<WindowData&>(window)).hWnd;
 }
 
-void PaintCaption(HDC hdc, const WindowData& window, const RECT& rcCaption, bool bActive)
+struct CaptionButtonPlace
 {
-    RECT rcTitle = rcCaption;
-    if (window.dwStyle & WS_SYSMENU)
+    int nHitTest;
+    UINT nState;
+    RECT rect;
+};
+
+// The caption's buttons as the window's styles ask for them, from the bar's
+// right end: close 2 pixels in, maximise (restore when maximised) 2 pixels
+// further, minimise (restore when minimised) beside it; each SM_CXSIZE wide
+// and a pixel short of the bar at its top and bottom (SM_CYSIZE - 2 in a
+// full caption). Programs painting their own caption draw theirs in the
+// same places, so presses find what they see.
+std::vector<CaptionButtonPlace> GetCaptionButtons(const WindowData& window, const RECT& rcBar)
+{
+    std::vector<CaptionButtonPlace> buttons;
+    if (!(window.dwStyle & WS_SYSMENU))
+        return buttons;
+    const int cx = GetSystemMetrics(SM_CXSIZE);
+    const int top = rcBar.top + 1;
+    const int bottom = rcBar.bottom - 1;
+    int x = rcBar.right - 2;
+    const auto add = [&](int nHitTest, UINT nState, int nGap)
     {
-        const int button = GetSystemMetrics(SM_CXSIZE);
-        rcTitle.right = std::max(rcTitle.left, rcCaption.right - button);
-        const RECT rcButtons{rcTitle.right, rcCaption.top, rcCaption.right, rcCaption.bottom};
+        x -= cx + nGap;
+        buttons.push_back({nHitTest, nState, RECT{x, top, x + cx, bottom}});
+    };
+    add(HTCLOSE, DFCS_CAPTIONCLOSE, 0);
+    if (window.dwStyle & WS_MAXIMIZEBOX)
+        add(HTMAXBUTTON, (window.dwStyle & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, 2);
+    if (window.dwStyle & WS_MINIMIZEBOX)
+        add(HTMINBUTTON, (window.dwStyle & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN, 0);
+    return buttons;
+}
+
+// The caption's bar: the caption but the line under it.
+RECT GetCaptionBar(const RECT& rcCaption)
+{
+    return RECT{rcCaption.left, rcCaption.top, rcCaption.right,
+                rcCaption.bottom - GetSystemMetrics(SM_CYBORDER)};
+}
+
+void PaintCaption(HDC hdc, const WindowData& window, const RECT& rcBar, bool bActive)
+{
+    RECT rcTitle = rcBar;
+    const std::vector<CaptionButtonPlace> buttons = GetCaptionButtons(window, rcBar);
+    if (!buttons.empty())
+    {
+        rcTitle.right = std::max(rcTitle.left, buttons.back().rect.left);
+        const RECT rcButtons{rcTitle.right, rcBar.top, rcBar.right, rcBar.bottom};
         FillRect(hdc, &rcButtons,
                  GetSysColorBrush(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-        RECT rcClose{rcTitle.right, rcCaption.top + 2, rcCaption.right - 2, rcCaption.bottom - 2};
-        DrawFrameControl(hdc, &rcClose, DFC_CAPTION, DFCS_CAPTIONCLOSE);
     }
+    for (CaptionButtonPlace button : buttons)
+        DrawFrameControl(hdc, &button.rect, DFC_CAPTION, button.nState);
     DrawCaption(window.hWnd, hdc, &rcTitle,
                 DC_TEXT | DC_ICON | (bActive ? DC_ACTIVE : 0) |
                     ((window.dwExStyle & WS_EX_TOOLWINDOW) ? DC_SMALLCAP : 0));
@@ -137,8 +182,12 @@ int CalcDefaultHitTest(const WindowData& window, POINT ptScreen)
     const RECT rcCaption = GetCaptionRect(window);
     if (PtInRect(&rcCaption, pt))
     {
-        if ((window.dwStyle & WS_SYSMENU) && pt.x >= rcCaption.right - GetSystemMetrics(SM_CXSIZE))
-            return HTCLOSE;
+        // A button's whole column of the caption is the button's.
+        for (const CaptionButtonPlace& button : GetCaptionButtons(window, GetCaptionBar(rcCaption)))
+        {
+            if (pt.x >= button.rect.left && pt.x < button.rect.right)
+                return button.nHitTest;
+        }
         return HTCAPTION;
     }
     if (window.dwStyle & WS_THICKFRAME)
@@ -224,8 +273,7 @@ void PaintDefaultFrame(WindowData& window, std::optional<bool> bActive, HRGN hUp
     {
         // The caption's height holds its bar and, under it, a line in the
         // frame's colour: programs painting their own caption paint the bar.
-        RECT rcBar = rcCaption;
-        rcBar.bottom -= GetSystemMetrics(SM_CYBORDER);
+        const RECT rcBar = GetCaptionBar(rcCaption);
         PaintCaption(hdc, window, rcBar, bActive.value_or(IsActiveFrame(window)));
         const RECT rcLine{rcCaption.left, rcBar.bottom, rcCaption.right, rcCaption.bottom};
         FillRect(hdc, &rcLine, GetSysColorBrush(COLOR_3DFACE));

@@ -2,7 +2,10 @@
 // dump, popups, capture as a pointer grab, cursors, and what a window
 // manager does, played through the second connection since Xvfb has none
 // (XMoveResizeWindow for a resize, a WM_DELETE_WINDOW message for the close
-// box, XSetInputFocus for activation, unmapping for iconify).
+// box, XSetInputFocus for activation, unmapping for iconify); frames that
+// draw their own caption ask it for moves and states, their caption buttons
+// pressed through XTest.
+#include "../CaptionButtonPoints.h"
 #include "ResourceRegistry.h"
 #include "TestPanes.h"
 #include "UiHarness.h"
@@ -12,6 +15,7 @@
 #include "X11TestSupport.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <cstring>
@@ -375,6 +379,55 @@ TEST_F(X11WindowTest, IconifiedByTheWindowManagerIsMinimisedUntilMappedAgain)
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(size->wParam, WPARAM(SIZE_RESTORED));
     EXPECT_EQ(LOWORD(size->lParam), 400 - 2 * GetSystemMetrics(SM_CXFRAME));
+}
+
+TEST_F(X11WindowTest, WithNoWindowManagerASelfDrawnFrameMovesAndMinimisesItself)
+{
+    const HWND hWnd = CreateLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 50, 460, 350});
+    UserSetSelfDrawnFrame(hWnd, TRUE);
+    const auto shown = [&]
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(Outside(), XidOf(hWnd), &attributes);
+        POINT origin{};
+        Window child = 0;
+        XTranslateCoordinates(Outside(), XidOf(hWnd), DefaultRootWindow(Outside()), 0, 0,
+                              reinterpret_cast<int*>(&origin.x), reinterpret_cast<int*>(&origin.y),
+                              &child);
+        return RECT{origin.x, origin.y, origin.x + attributes.width, origin.y + attributes.height};
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shown().bottom - shown().top == 300; }));
+
+    // The caption dragged by hand: the layer moves the window itself.
+    MovePointer(POINT{200, 60});
+    PressButton(1, true);
+    MovePointer(POINT{230, 80});
+    MovePointer(POINT{260, 100});
+    PressButton(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return shown().left == 120; }));
+    EXPECT_EQ(shown().top, 90);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Minimised, it shows the minimised caption the layer draws, whose
+    // restore button brings it back.
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    const POINT ptMin = CaptionButtonPoint(rc, 2);
+    MovePointer(ptMin);
+    PressButton(1, true);
+    PressButton(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return shown().bottom - shown().top < 100; }));
+    EXPECT_TRUE(IsIconic(hWnd));
+    EXPECT_EQ(shown().right - shown().left, GetSystemMetrics(SM_CXMIN));
+    ShownPicture(hWnd, "x11-self-drawn-minimised.bmp");
+    GetWindowRect(hWnd, &rc);
+    const POINT ptRestore = CaptionButtonPoint(rc, 2);
+    MovePointer(ptRestore);
+    PressButton(1, true);
+    PressButton(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return shown().bottom - shown().top == 300; }));
+    EXPECT_FALSE(IsIconic(hWnd));
+    EXPECT_EQ(shown().left, 120);
 }
 
 TEST_F(X11WindowTest, TitleIsUtf8AndHidingWithdrawsTheWindow)
@@ -786,6 +839,9 @@ TEST_F(X11SelfDrawnFrameTest, APressOnItsCaptionOrEdgeAsksTheWindowManagerToMove
         int nHit;
         long nDirection;
     } const cases[] = {{HTCAPTION, 8}, {HTBOTTOMRIGHT, 4}, {HTLEFT, 7}};
+    // The left button held (away from the window) while each press is told.
+    MovePointer(POINT{1000, 800});
+    PressButton(1, true);
     for (const auto& c : cases)
     {
         m_requests.clear();
@@ -799,6 +855,94 @@ TEST_F(X11SelfDrawnFrameTest, APressOnItsCaptionOrEdgeAsksTheWindowManagerToMove
         EXPECT_EQ(pRequest->data.l[2], c.nDirection);
         EXPECT_EQ(pRequest->data.l[3], 1);
     }
+    PressButton(1, false);
+}
+
+TEST_F(X11SelfDrawnFrameTest, ItsCaptionButtonsActOnARealPressAndReleaseAndAskForNoMove)
+{
+    const HWND hWnd = CreateLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 50, 460, 350});
+    UserSetSelfDrawnFrame(hWnd, TRUE);
+    ASSERT_TRUE(ServeUntil([&] { return XSizeOf(hWnd).cy == 300; }));
+    const auto button = [&](int nFromRight)
+    {
+        RECT rc{};
+        GetWindowRect(hWnd, &rc);
+        return CaptionButtonPoint(rc, nFromRight);
+    };
+    // Pressed, moved a little and let go where told, as a hand does it.
+    const auto press = [&](POINT ptDown, POINT ptUp)
+    {
+        m_requests.clear();
+        MovePointer(ptDown);
+        PressButton(1, true);
+        MovePointer(POINT{ptDown.x + 2, ptDown.y + 1});
+        MovePointer(ptUp);
+        PressButton(1, false);
+    };
+
+    press(button(1), POINT{button(1).x - 150, button(1).y});
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        Serve();
+        Settle();
+    }
+    EXPECT_FALSE(IsZoomed(hWnd));
+    EXPECT_EQ(FindRequest("_NET_WM_MOVERESIZE"), nullptr) << "let go off the button";
+
+    press(button(1), button(1));
+    ASSERT_TRUE(ServeUntil([&] { return FindRequest("_NET_WM_STATE") != nullptr; }));
+    EXPECT_TRUE(IsZoomed(hWnd));
+    EXPECT_EQ(FindRequest("_NET_WM_STATE")->data.l[0], 1) << "add";
+    EXPECT_EQ(FindRequest("_NET_WM_MOVERESIZE"), nullptr) << "maximise";
+
+    press(button(1), button(1));
+    ASSERT_TRUE(ServeUntil([&] { return FindRequest("_NET_WM_STATE") != nullptr; }));
+    EXPECT_FALSE(IsZoomed(hWnd));
+    EXPECT_EQ(FindRequest("_NET_WM_STATE")->data.l[0], 0) << "remove";
+    EXPECT_EQ(FindRequest("_NET_WM_MOVERESIZE"), nullptr) << "restore";
+
+    press(button(2), button(2));
+    ASSERT_TRUE(ServeUntil([&] { return FindRequest("WM_CHANGE_STATE") != nullptr; }));
+    EXPECT_EQ(FindRequest("WM_CHANGE_STATE")->data.l[0], IconicState);
+    EXPECT_TRUE(IsIconic(hWnd));
+    EXPECT_EQ(FindRequest("_NET_WM_MOVERESIZE"), nullptr) << "minimise";
+}
+
+TEST_F(X11SelfDrawnFrameTest, APressOnItsCaptionLeavesThePointerToTheWindowManagerAClickDoesNot)
+{
+    const HWND hWnd = CreateLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 50, 460, 350});
+    UserSetSelfDrawnFrame(hWnd, TRUE);
+    ASSERT_TRUE(ServeUntil([&] { return XSizeOf(hWnd).cy == 300; }));
+    m_requests.clear();
+    MovePointer(POINT{200, 60});
+    PressButton(1, true);
+    ASSERT_TRUE(ServeUntil([&] { return FindRequest("_NET_WM_MOVERESIZE") != nullptr; }));
+    // The button still down, the window manager takes the pointer to move
+    // the window, as a real one does.
+    const Window root = DefaultRootWindow(Outside());
+    EXPECT_EQ(XGrabPointer(Outside(), root, False, ButtonReleaseMask | PointerMotionMask,
+                           GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(Outside(), CurrentTime);
+    PressButton(1, false);
+    Settle();
+
+    // A click whose button is up before the window hears of the press
+    // asks for no move: the window manager would follow the pointer.
+    m_requests.clear();
+    MovePointer(POINT{300, 60});
+    PressButton(1, true);
+    PressButton(1, false);
+    for (int nRound = 0; nRound < 4; ++nRound)
+    {
+        Serve();
+        Settle();
+    }
+    EXPECT_EQ(FindRequest("_NET_WM_MOVERESIZE"), nullptr);
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    EXPECT_EQ(rc.left, 60);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(X11SelfDrawnFrameTest, TheBackendOptionLeavesEveryFrameToItsWindow)

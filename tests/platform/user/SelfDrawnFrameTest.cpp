@@ -1,7 +1,9 @@
 // Frames whose caption is drawn in the window's own surface: DrawCaption
 // in both states, the caption state following WM_NCACTIVATE, a program's
-// own caption painted over the default one, and the caption and edges that
-// move and size a window when the display leaves that to the layer.
+// own caption painted over the default one, the caption and edges that
+// move and size a window when the display leaves that to the layer, and the
+// caption buttons that act on a press and a release over them.
+#include "../CaptionButtonPoints.h"
 #include "../PicturePixels.h"
 #include "MoveSizeTracking.h"
 #include "UserRawInput.h"
@@ -272,5 +274,104 @@ TEST_F(SelfDrawnFrameTest, AFrameIsMarkedAsDrawingItsOwnFrame)
     EXPECT_FALSE(UserSetSelfDrawnFrame(hChild, TRUE));
     EXPECT_TRUE(UserSetSelfDrawnFrame(hWnd, FALSE));
     EXPECT_FALSE(UserIsSelfDrawnFrame(hWnd));
+}
+
+// The middle of a caption button of the window, nFromRight in from the
+// close button.
+POINT CaptionButtonPoint(HWND hWnd, int nFromRight)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    return ::CaptionButtonPoint(rc, nFromRight);
+}
+
+struct CaptionHitCase
+{
+    DWORD dwStyle;
+    int nFromRight;
+    int nHit;
+};
+
+TEST_F(SelfDrawnFrameTest, TheCaptionButtonsAreHitWhereTheyAreDrawn)
+{
+    constexpr DWORD kNoBoxes = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    const CaptionHitCase cases[] = {
+        {WS_OVERLAPPEDWINDOW, 0, HTCLOSE},
+        {WS_OVERLAPPEDWINDOW, 1, HTMAXBUTTON},
+        {WS_OVERLAPPEDWINDOW, 2, HTMINBUTTON},
+        {WS_OVERLAPPEDWINDOW, 3, HTCAPTION},
+        {kNoBoxes, 0, HTCLOSE},
+        {kNoBoxes, 1, HTCAPTION},
+        {WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, 1, HTMINBUTTON},
+    };
+    for (const CaptionHitCase& c : cases)
+    {
+        const HWND hWnd = CreateTopLevel(kFrameRect, c.dwStyle | WS_VISIBLE);
+        m_harness.PumpPending();
+        // Without a maximise button the minimise button stands by the close
+        // button, no gap between.
+        POINT pt = CaptionButtonPoint(hWnd, c.nFromRight);
+        if (!(c.dwStyle & WS_MAXIMIZEBOX) && c.nFromRight == 1)
+            pt.x += 2;
+        EXPECT_EQ(SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), c.nHit)
+            << std::hex << c.dwStyle << std::dec << " " << c.nFromRight;
+        // A button is drawn where it is hit: its face, not the caption.
+        WindowPicture picture;
+        ASSERT_TRUE(UserGetWindowPicture(hWnd, false, picture));
+        const COLORREF shown =
+            ColourAt(picture, pt.x - kFrameRect.left - 6, pt.y - kFrameRect.top - 5);
+        EXPECT_EQ(shown == GetSysColor(COLOR_BTNFACE), c.nHit != HTCAPTION)
+            << std::hex << c.dwStyle << std::dec << " " << c.nFromRight;
+        DestroyWindow(hWnd);
+    }
+}
+
+TEST_F(SelfDrawnFrameTest, ACaptionButtonActsOnAReleaseOverItAndMovesNothing)
+{
+    const HWND hWnd = CreateTopLevel(kFrameRect, kFrameStyle);
+    m_harness.PumpPending();
+    const auto press = [&](POINT ptDown, POINT ptUp)
+    {
+        m_harness.MouseDown(enMouseButton::Left, ptDown);
+        m_harness.MouseMove(POINT{ptDown.x + 3, ptDown.y + 2});
+        m_harness.MouseMove(ptUp);
+        m_harness.MouseUp(enMouseButton::Left, ptUp);
+        m_harness.PumpPending();
+    };
+    const auto click = [&](int nFromRight)
+    {
+        const POINT pt = CaptionButtonPoint(hWnd, nFromRight);
+        press(pt, pt);
+    };
+    const auto isNormal = [&]
+    {
+        RECT rc;
+        GetWindowRect(hWnd, &rc);
+        return !IsZoomed(hWnd) && !IsIconic(hWnd) && EqualRect(&rc, &kFrameRect);
+    };
+    // Pressed on the maximise button and let go on the caption: nothing.
+    const POINT ptMax = CaptionButtonPoint(hWnd, 1);
+    press(ptMax, POINT{ptMax.x - 120, ptMax.y + 4});
+    EXPECT_TRUE(isNormal());
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    click(1);
+    EXPECT_TRUE(IsZoomed(hWnd));
+    // Maximised, the same button restores.
+    click(1);
+    EXPECT_TRUE(isNormal());
+
+    click(2);
+    EXPECT_TRUE(IsIconic(hWnd));
+    // Minimised, its caption's minimise button restores.
+    const POINT ptBack = CaptionButtonPoint(hWnd, 2);
+    EXPECT_EQ(SendMessageA(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptBack.x, ptBack.y)), HTMINBUTTON);
+    click(2);
+    EXPECT_TRUE(isNormal());
+
+    press(CaptionButtonPoint(hWnd, 0), ptMax);
+    EXPECT_TRUE(IsWindow(hWnd));
+    click(0);
+    EXPECT_FALSE(IsWindow(hWnd));
 }
 } // namespace
