@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -277,6 +278,67 @@ TEST_F(ORoiDrawTest, SelectionMarksOfARegion)
     WindowPicture unmarked;
     ASSERT_TRUE(UserGetWindowPicture(m_pane->m_hWnd, true, unmarked));
     EXPECT_EQ(unmarked.pixels, before.pixels);
+}
+
+// A selected note's marks: inverting squares centred on the corners of
+// the box it draws, measured in the font it is drawn in. A second text
+// (the note tool's notes have one) widens the box by the room of its mark.
+TEST_F(ORoiDrawTest, SelectionMarksOfANoteStandAtTheCornersOfItsBox)
+{
+    const struct
+    {
+        const char* second;
+        int room;
+    } cases[] = {{"", 0}, {" ", 17}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("second text \"") + c.second + "\"");
+        m_show->ClearAnnotations();
+        auto* note = new ORoiNote(m_show.get(), 60, 60, "Annotation", c.second);
+        m_show->AddAnnotation(note);
+        const WindowPicture before = Paint(m_pane);
+        note->Select(true);
+        WindowPicture marked;
+        ASSERT_TRUE(UserGetWindowPicture(m_pane->m_hWnd, true, marked));
+        DumpPicture(m_pane->m_hWnd, std::string("PelivoDrawSelectedNote") + (c.room ? "Room" : ""));
+        note->Select(false);
+        // The box drawn: white from the text position, its black frame one
+        // pixel outside it.
+        const POINT origin = Screen(note->GetTextPosition());
+        ASSERT_EQ(before.GetPixel(origin.x - 1, origin.y - 1), PixelOf(Black));
+        LONG right = origin.x;
+        while (right + 1 < before.nWidth &&
+               before.GetPixel(right + 1, origin.y - 1) == PixelOf(Black))
+        {
+            ++right;
+        }
+        LONG bottom = origin.y;
+        while (bottom + 1 < before.nHeight &&
+               before.GetPixel(origin.x - 1, bottom + 1) == PixelOf(Black))
+        {
+            ++bottom;
+        }
+        ASSERT_GT(right - origin.x, 40);
+        // The squares: what the marks changed, as far beyond each side of
+        // the box as beyond the opposite one.
+        CRect changed(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < marked.nHeight; ++y)
+        {
+            for (int x = 0; x < marked.nWidth; ++x)
+            {
+                if (marked.GetPixel(x, y) != before.GetPixel(x, y))
+                {
+                    changed.left = std::min<LONG>(changed.left, x);
+                    changed.top = std::min<LONG>(changed.top, y);
+                    changed.right = std::max<LONG>(changed.right, x);
+                    changed.bottom = std::max<LONG>(changed.bottom, y);
+                }
+            }
+        }
+        ASSERT_LT(changed.left, origin.x);
+        EXPECT_EQ(changed.right - right, origin.x - changed.left + c.room);
+        EXPECT_EQ(changed.bottom - bottom, origin.y - changed.top);
+    }
 }
 
 // A note that does not follow the image stands at a place in the zoomed

@@ -281,7 +281,7 @@ public:
     void GetModalityRescale(double& slope, double& intercept) const override;
     int GetNextRoiNumber() const override { return m_Annotations.GetCount() + 1; }
     POINT ImageToScreen(POINT point) const override;
-    SIZE GetMultiLineTextExtent(const char* text) const override;
+    SIZE GetMultiLineTextExtent(const char* text, const LOGFONTA& font) const override;
 
     // Windows: the adjustable table of both images gets the window and
     // becomes current.
