@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -473,6 +474,59 @@ TEST_F(ImageShowTest, ABuiltChainRunsOnce)
     show->InvokeChain();
     EXPECT_EQ(ReadDIB(show->GetDIB()).width, 4);
     EXPECT_EQ(ReadDIB(show->GetDIB()).height, 4);
+}
+
+namespace
+{
+
+// An image that notes each call of its load stages and what the chain held
+// at the first.
+class ReloadWatchShow : public ImageShow
+{
+public:
+    void BuildChainForReload() override
+    {
+        if (m_nCalls++ == 0)
+        {
+            m_nStagesBefore = GetChain().GetCount();
+        }
+        ImageShow::BuildChainForReload();
+    }
+
+    int m_nCalls = 0;
+    int m_nStagesBefore = -1;
+};
+
+} // namespace
+
+TEST_F(ImageShowTest, EveryBuilderStartsWithTheLoadStages)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ImageShow&)> build;
+    } builders[] = {
+        {"BuildChain", [](ImageShow& show) { show.BuildChain(); }},
+        {"BuildChainOnMap", [](ImageShow& show) { show.BuildChainOnMap(); }},
+        {"BuildChainForIcon", [](ImageShow& show) { show.BuildChainForIcon(8, 8); }},
+        {"BuildFullViewDIB", [](ImageShow& show) { show.BuildFullViewDIB(); }},
+        {"BuildChainForFullViewToDIB",
+         [](ImageShow& show) { show.BuildChainForFullViewToDIB(nullptr); }},
+        {"BuildBriefImage", [](ImageShow& show) { show.BuildBriefImage(); }},
+        {"BuildChainForBriefImage", [](ImageShow& show) { show.BuildChainForBriefImage(nullptr); }},
+    };
+    for (const auto& builder : builders)
+    {
+        ReloadWatchShow show;
+        show.AttachCorvane(Corvane(MakeImage(2, 3, 8, "MONOCHROME2", Ramp(6, 40))), 0);
+        // A stage left from before: the builder empties the chain first.
+        show.BuildChain();
+        show.m_nCalls = 0;
+        show.m_nStagesBefore = -1;
+        builder.build(show);
+        EXPECT_GE(show.m_nCalls, 1) << builder.name;
+        EXPECT_EQ(show.m_nStagesBefore, 0) << builder.name;
+    }
 }
 
 TEST_F(ImageShowTest, IconsKeepTheAspectAndNeverDivideByZero)

@@ -1080,7 +1080,7 @@ namespace
 {
 
 // The texts of a label list, in order.
-std::vector<std::string> TextsOf(MedImage& pane, int position)
+std::vector<std::string> TextsOf(CViewPort& pane, int position)
 {
     std::vector<std::string> texts;
     for (auto* node = pane.GetLabels(position).GetHead(); node != nullptr; node = node->next)
@@ -1090,7 +1090,7 @@ std::vector<std::string> TextsOf(MedImage& pane, int position)
     return texts;
 }
 
-std::vector<CRect> RectsOf(MedImage& pane, int position)
+std::vector<CRect> RectsOf(CViewPort& pane, int position)
 {
     std::vector<CRect> rects;
     for (auto* node = pane.GetLabels(position).GetHead(); node != nullptr; node = node->next)
@@ -1261,6 +1261,78 @@ TEST_F(MedImageTest, CornerLabelsOfANarrowPaneDoNotRunIntoEachOther)
         EXPECT_EQ(topRight.front().top >= topLeft.back().bottom, c.stacked);
         EXPECT_EQ(topRight.front().top, c.stacked ? topLeft.back().bottom : CViewPort::LabelMargin);
     }
+}
+
+namespace
+{
+
+// The pixels of a colour within a rectangle of a picture.
+int CountIn(const WindowPicture& picture, const CRect& rect, COLORREF color)
+{
+    const std::uint32_t wanted = (std::uint32_t(GetRValue(color)) << 16) |
+                                 (std::uint32_t(GetGValue(color)) << 8) | GetBValue(color);
+    int count = 0;
+    for (int y = std::max<int>(rect.top, 0); y < std::min<int>(rect.bottom, picture.nHeight); ++y)
+    {
+        for (int x = std::max<int>(rect.left, 0); x < std::min<int>(rect.right, picture.nWidth);
+             ++x)
+        {
+            count += (picture.GetPixel(x, y) & 0xFFFFFF) == wanted ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The pan drag of a zoomed image shows the pane's labels where the pane
+// shows them, as the zoom drag does.
+TEST_F(MedImageTest, ThePanPreviewShowsThePanesLabels)
+{
+    m_pPane->ZoomAt(2.0, POINT{150, 150});
+    m_pPane->CommitZoom();
+    const WindowPicture before = Paint(m_pPane);
+    const int positions[] = {ViewLabel::enTopLeft, ViewLabel::enTopRight, ViewLabel::enBottomLeft,
+                             ViewLabel::enBottomRight};
+    m_pPane->SetLeftButtonTool(MouseTaskSet::enPanTool);
+    WindowPicture during;
+    bool checked = false;
+    m_harness.Script()
+        .MouseMove(At(120, 125))
+        .MouseMove(At(160, 150))
+        .Do(
+            [&]
+            {
+                auto* preview = dynamic_cast<CViewPort*>(m_pPane->GetWindow(GW_CHILD));
+                ASSERT_NE(preview, nullptr);
+                for (int position : positions)
+                {
+                    EXPECT_EQ(TextsOf(*preview, position), TextsOf(*m_pPane, position)) << position;
+                }
+                TakePreviewPicture("DIBPanViewLabels", during);
+                checked = true;
+            })
+        .MouseUp(enMouseButton::Left, At(160, 150));
+    Press(enMouseButton::Left, 120, 130);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(during.nWidth, before.nWidth);
+    const COLORREF ink = m_pPane->GetTextColor();
+    int labels = 0;
+    for (int position : positions)
+    {
+        for (const CRect& rect : RectsOf(*m_pPane, position))
+        {
+            const int shown = CountIn(before, rect, ink);
+            if (shown == 0)
+            {
+                continue;
+            }
+            ++labels;
+            EXPECT_GE(CountIn(during, rect, ink), shown * 9 / 10)
+                << position << ": " << rect.left << "," << rect.top;
+        }
+    }
+    EXPECT_GE(labels, 6) << "the pane shows its corner labels";
 }
 
 TEST_F(MedImageTest, TheOriginalTablesAreDescribedAsLoadedAfterTheWindowChanged)

@@ -1,8 +1,8 @@
 // Measurements made and edited by scripted mouse input on a pane showing a
 // corpus CT turned and zoomed: the gestures of each kind give the expected
 // points, values and label texts; dragging a body, a handle or a label
-// moves what it should; Esc puts things back. With SUITE_PICTURE_DIR set
-// the pictures are written there.
+// moves what it should; Esc ends a drag where the pointer is. With
+// SUITE_PICTURE_DIR set the pictures are written there.
 #include "../window/PictureDump.h"
 #include "RoiPaneTestSupport.h"
 
@@ -220,14 +220,6 @@ TEST_F(RoiGestureTest, DragsMoveTheBodyAHandleOrTheLabel)
     Paint(m_pView);
     DumpPicture(m_pView->m_hWnd, "roi_dragged");
 
-    // Esc during a drag puts the body back.
-    Press({70, 65});
-    MoveTo({50, 20});
-    EXPECT_NE(Text(HandlePoints(*calliper)), "(40,50)(100,80)");
-    m_harness.KeyPress(VK_ESCAPE);
-    m_harness.PumpPending();
-    Release({50, 20});
-    EXPECT_EQ(Text(HandlePoints(*calliper)), "(40,50)(100,80)");
     // A locked annotation stays.
     calliper->OnCommand(720);
     ASSERT_TRUE(calliper->IsLocked());
@@ -237,7 +229,7 @@ TEST_F(RoiGestureTest, DragsMoveTheBodyAHandleOrTheLabel)
 
 // The tasks in the panes' own loops, driven by scripted input: a calliper
 // dragged out, an angle clicked in, and an annotation dragged by its body
-// through its hit operation.
+// through its hit operation, to the release or to Esc.
 TEST_F(RoiGestureTest, TasksRunInThePanesLoops)
 {
     if (!HasCorpus())
@@ -296,6 +288,17 @@ TEST_F(RoiGestureTest, TasksRunInThePanesLoops)
         .MouseUp(enMouseButton::Left, At({70, 50}));
     EXPECT_TRUE(calliper->OnHit(enHitBody, MK_LBUTTON, grip.x, grip.y));
     EXPECT_EQ(Text(HandlePoints(*calliper)), "(40,50)(100,50)");
+    // Esc ends the drag where the pointer is: the body stays there, and
+    // the release that follows moves nothing.
+    press({70, 50});
+    m_harness.Script().MouseMove(At({60, 45})).MouseMove(At({50, 30})).KeyPress(VK_ESCAPE);
+    const POINT middle = client({70, 50});
+    EXPECT_TRUE(calliper->OnHit(enHitBody, MK_LBUTTON, middle.x, middle.y));
+    EXPECT_EQ(GetCapture(), nullptr);
+    m_harness.MouseMove(At({90, 90}));
+    m_harness.MouseUp(enMouseButton::Left, At({90, 90}));
+    m_harness.PumpPending();
+    EXPECT_EQ(Text(HandlePoints(*calliper)), "(20,30)(80,30)");
     // Nothing to drag on a locked annotation, nor for a code it does not
     // take.
     calliper->OnCommand(720);

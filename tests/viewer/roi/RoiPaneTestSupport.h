@@ -34,7 +34,7 @@ protected:
 
 // A press on an annotation drags what it hits; a press elsewhere starts
 // the chosen kind, whose click sequence the next presses go on with; Esc
-// cancels.
+// ends what runs where the pointer is, as the pane's loops do.
 class GesturePane : public AnnotatedView
 {
 public:
@@ -74,7 +74,7 @@ protected:
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE)
             {
-                Cancel();
+                EndAtPointer();
             }
             return 0;
         default:
@@ -125,17 +125,20 @@ private:
             m_pCreation.reset();
         }
     }
-    void Cancel()
+    void EndAtPointer()
     {
+        POINT pointer;
+        GetCursorPos(&pointer);
+        ScreenToClient(&pointer);
         if (m_pDrag != nullptr)
         {
-            m_pDrag->OnCancel();
+            m_pDrag->OnEnd(pointer.x, pointer.y);
             m_pDrag.reset();
         }
         if (m_pCreation != nullptr)
         {
-            m_pCreation->OnCancel();
-            m_pCreation.reset();
+            m_pCreation->OnEnd(pointer.x, pointer.y);
+            Finish(true);
         }
     }
 

@@ -222,10 +222,10 @@ TEST_F(EditAnnotationTasksTest, EachMoveAndReshapeSetsItsAnnotationAndTakesItsNo
          6,
          0,
          {120, 220},
-         {160, 240},
+         {160, 230},
          typeid(ResizeBoxTask),
-         {{30, 80}, {80, 120}},
-         {0, 10}},
+         {{30, 80}, {80, 115}},
+         {0, 5}},
         {"rectangle squeezed",
          Measure<ORoiRegion>(NewRectangle),
          6,
@@ -315,6 +315,28 @@ TEST_F(EditAnnotationTasksTest, AMovedRegionMeasuresWhatItCoversNow)
     RunDrag(*task, {90, 190});
     EXPECT_STRNE(rectangle->GetNote()->GetText(), before);
     EXPECT_EQ(rectangle->GetNote()->GetText().Find("RT1=(60,80)-(90,110)"), 0);
+}
+
+// A region moved down into the pane's lower fifth takes its statistics
+// along only as far as the pane shows them whole: above it there.
+TEST_F(EditAnnotationTasksTest, AMovedRegionKeepsItsStatisticsInsideThePane)
+{
+    auto* rectangle = static_cast<ORoiRegion*>(Measure<ORoiRegion>(NewRectangle)(*m_show));
+    m_show->AddAnnotation(rectangle);
+    const std::unique_ptr<MouseTask> task = Edit(rectangle, 2, 0);
+    m_harness.Script().MouseMove(At({90, 230})).MouseUp(enMouseButton::Left, At({90, 270}));
+    RunDrag(*task, {90, 190});
+    ASSERT_EQ(Text(PointsOf(*rectangle)), Text({{30, 120}, {60, 150}}));
+    Picture(m_pane, "PelivoEdited_statistics kept inside");
+    const ORoiNote* note = rectangle->GetNote();
+    const POINT corner =
+        m_pane->ImageToScreen(note->GetTextPosition().x, note->GetTextPosition().y);
+    const LONG bottom = corner.y + (note->GetBounds().bottom - note->GetBounds().top);
+    CRect client;
+    m_pane->GetClientRect(&client);
+    EXPECT_LT(bottom, client.bottom);
+    EXPECT_LT(bottom, m_pane->ImageToScreen(30, 120).y) << "above the region";
+    EXPECT_EQ(note->GetTextPosition().x, 30);
 }
 
 // A press on a note moves it, unless Ctrl is held: the note stays where it

@@ -454,8 +454,9 @@ TEST_F(MedImageZoomTest, TheWindowLevelDragRunsInItsPreview)
     companion.DestroyWindow();
 }
 
-// The previews take the pane's corner labels as the pane hands them over,
-// its read-outs last in the upper left list.
+// The previews of the zoom, pan and window/level drags take the pane's
+// corner labels as the pane hands them over, its read-outs last in the
+// upper left list.
 TEST_F(MedImageZoomTest, ThePreviewsTakeThePanesCornerLabels)
 {
     m_pPane->ZoomPixelByPixel();
@@ -473,6 +474,19 @@ TEST_F(MedImageZoomTest, ThePreviewsTakeThePanesCornerLabels)
                  zoomChecked = true;
              });
     EXPECT_TRUE(zoomChecked);
+
+    bool panChecked = false;
+    ToolDrag(MouseTaskSet::enPanTool, {{150, 150}, {160, 150}, {180, 170}},
+             [&]
+             {
+                 auto* preview = dynamic_cast<ZoomView*>(Preview());
+                 ASSERT_NE(preview, nullptr);
+                 ExpectThePanesLabels(*preview);
+                 preview->UpdateWindow();
+                 DumpPicture(m_pPane->m_hWnd, "PelivoPanPreviewLabels");
+                 panChecked = true;
+             });
+    EXPECT_TRUE(panChecked);
 
     bool levelChecked = false;
     m_harness.Script()

@@ -28,7 +28,7 @@ public:
     }
     int GetNextRoiNumber() const override { return m_nextNumber; }
     POINT ImageToScreen(POINT point) const override { return {point.x * m_zoom, point.y * m_zoom}; }
-    SIZE GetMultiLineTextExtent(const char* text) const override
+    SIZE GetMultiLineTextExtent(const char* text, const LOGFONTA&) const override
     {
         int widest = 0;
         int lines = 0;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,7 +214,7 @@ TEST_F(ORoiDrawTest, AllKindsWithTheirLabels)
     auto* ruler = AddMeasure(new ORoiRuler(m_show.get(), 20, 20, 120, 20));
     auto* angle = AddMeasure(new ORoiProtractor(m_show.get(), 60, 100, 120, 100, 60, 50));
     auto* rectangle = AddMeasure(new ORoiRectangle(m_show.get(), 130, 60, 180, 110));
-    AddMeasure(new ORoiEllipse(m_show.get(), 20, 110, 80, 150));
+    AddMeasure(new ORoiEllipse(m_show.get(), 10, 30, 40, 45));
     m_show->AddAnnotation(new ORoiNote(m_show.get(), 150, 140, "标注", Lettra()));
     EXPECT_STREQ(ruler->GetName(), "DT2");
     EXPECT_STREQ(ruler->GetNote()->GetText(), "DT2= 50.0 mm");
@@ -277,6 +278,151 @@ TEST_F(ORoiDrawTest, SelectionMarksOfARegion)
     WindowPicture unmarked;
     ASSERT_TRUE(UserGetWindowPicture(m_pane->m_hWnd, true, unmarked));
     EXPECT_EQ(unmarked.pixels, before.pixels);
+}
+
+// A region's statistics stand below its lower left corner where the pane
+// shows them whole. Where the pane would cut them they move inside it:
+// above the region from the lower fifth (to the pane's top when even that
+// is too little room), left from the right edge.
+TEST_F(ORoiDrawTest, RegionStatisticsStayInsideThePane)
+{
+    enum enPlace
+    {
+        enBelow,
+        enAbove,
+        enPaneTop,
+        enLeftOfTheEdge
+    };
+    const struct
+    {
+        const char* name;
+        bool ellipse;
+        RECT region;
+        enPlace place;
+    } cases[] = {{"PelivoStatisticsBelow", false, {20, 20, 60, 40}, enBelow},
+                 {"PelivoStatisticsAtTheBottom", false, {40, 132, 100, 150}, enAbove},
+                 {"PelivoEllipseStatisticsAtTheBottom", true, {20, 140, 50, 158}, enAbove},
+                 {"PelivoStatisticsOfATallRegion", false, {20, 20, 60, 150}, enPaneTop},
+                 {"PelivoStatisticsAtTheRight", false, {175, 20, 195, 40}, enLeftOfTheEdge}};
+    CRect client;
+    m_pane->GetClientRect(&client);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_show->ClearAnnotations();
+        const RECT& r = c.region;
+        ORoiRegion* region =
+            c.ellipse ? static_cast<ORoiRegion*>(
+                            new ORoiEllipse(m_show.get(), r.left, r.top, r.right, r.bottom))
+                      : new ORoiRectangle(m_show.get(), r.left, r.top, r.right, r.bottom);
+        AddMeasure(region);
+        const ORoiNote* note = region->GetNote();
+        ASSERT_NE(note, nullptr);
+        const WindowPicture picture = Paint(m_pane);
+        DumpPicture(m_pane->m_hWnd, c.name);
+        const POINT at = note->GetTextPosition();
+        const RECT& bounds = note->GetBounds();
+        const CRect box(Screen(at), CSize(bounds.right - bounds.left, bounds.bottom - bounds.top));
+        // The box and its frame whole in the pane, the frame's last row drawn.
+        EXPECT_GE(box.left - 1, client.left);
+        EXPECT_GE(box.top - 1, client.top);
+        EXPECT_LE(box.right + 1, client.right);
+        ASSERT_LE(box.bottom + 1, client.bottom);
+        EXPECT_EQ(picture.GetPixel(box.left + 2, box.bottom), PixelOf(Black));
+        EXPECT_EQ(at.x == r.left, c.place != enLeftOfTheEdge);
+        switch (c.place)
+        {
+        case enBelow:
+        case enLeftOfTheEdge:
+            EXPECT_EQ(at.y, r.bottom + 5);
+            break;
+        case enAbove:
+        {
+            // As far above the region as the Part's place is below it
+            // (the zoom is 2).
+            const LONG gap = Screen({r.left, r.top}).y - box.bottom;
+            EXPECT_GE(gap, 10);
+            EXPECT_LE(gap, 12);
+            break;
+        }
+        case enPaneTop:
+            EXPECT_LE(box.top - 1, client.top + 2);
+            break;
+        }
+        if (c.place == enLeftOfTheEdge)
+        {
+            EXPECT_GE(box.right + 1, client.right - 2);
+        }
+    }
+    // A region the pane does not show (panned away) leaves its note where
+    // it is when its statistics change.
+    auto* region = AddMeasure(new ORoiRectangle(m_show.get(), 40, 132, 100, 150));
+    const POINT placed = region->GetNote()->GetTextPosition();
+    m_pane->SetPan(-1000, 0);
+    region->InvalidateStatistics();
+    EXPECT_EQ(region->GetNote()->GetTextPosition().x, placed.x);
+    EXPECT_EQ(region->GetNote()->GetTextPosition().y, placed.y);
+}
+
+// A selected note's marks: inverting squares centred on the corners of
+// the box it draws, measured in the font it is drawn in. A second text
+// (the note tool's notes have one) widens the box by the room of its mark.
+TEST_F(ORoiDrawTest, SelectionMarksOfANoteStandAtTheCornersOfItsBox)
+{
+    const struct
+    {
+        const char* second;
+        int room;
+    } cases[] = {{"", 0}, {" ", 17}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("second text \"") + c.second + "\"");
+        m_show->ClearAnnotations();
+        auto* note = new ORoiNote(m_show.get(), 60, 60, "Annotation", c.second);
+        m_show->AddAnnotation(note);
+        const WindowPicture before = Paint(m_pane);
+        note->Select(true);
+        WindowPicture marked;
+        ASSERT_TRUE(UserGetWindowPicture(m_pane->m_hWnd, true, marked));
+        DumpPicture(m_pane->m_hWnd, std::string("PelivoDrawSelectedNote") + (c.room ? "Room" : ""));
+        note->Select(false);
+        // The box drawn: white from the text position, its black frame one
+        // pixel outside it.
+        const POINT origin = Screen(note->GetTextPosition());
+        ASSERT_EQ(before.GetPixel(origin.x - 1, origin.y - 1), PixelOf(Black));
+        LONG right = origin.x;
+        while (right + 1 < before.nWidth &&
+               before.GetPixel(right + 1, origin.y - 1) == PixelOf(Black))
+        {
+            ++right;
+        }
+        LONG bottom = origin.y;
+        while (bottom + 1 < before.nHeight &&
+               before.GetPixel(origin.x - 1, bottom + 1) == PixelOf(Black))
+        {
+            ++bottom;
+        }
+        ASSERT_GT(right - origin.x, 40);
+        // The squares: what the marks changed, as far beyond each side of
+        // the box as beyond the opposite one.
+        CRect changed(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < marked.nHeight; ++y)
+        {
+            for (int x = 0; x < marked.nWidth; ++x)
+            {
+                if (marked.GetPixel(x, y) != before.GetPixel(x, y))
+                {
+                    changed.left = std::min<LONG>(changed.left, x);
+                    changed.top = std::min<LONG>(changed.top, y);
+                    changed.right = std::max<LONG>(changed.right, x);
+                    changed.bottom = std::max<LONG>(changed.bottom, y);
+                }
+            }
+        }
+        ASSERT_LT(changed.left, origin.x);
+        EXPECT_EQ(changed.right - right, origin.x - changed.left + c.room);
+        EXPECT_EQ(changed.bottom - bottom, origin.y - changed.top);
+    }
 }
 
 // A note that does not follow the image stands at a place in the zoomed

@@ -32,6 +32,15 @@ class DICOMFile;
 class DICOMVRSet;
 class DICOMImage;
 
+// The load stages of the image's chain: BuildChainForReload in the grid
+// viewer, AddLoadStages in the single-view library. One virtual under the
+// name of the library it is built into, which the shared builders call.
+#if defined(VIEWER_SINGLE_VIEW)
+#define VIEWER_LOAD_STAGES AddLoadStages
+#else
+#define VIEWER_LOAD_STAGES BuildChainForReload
+#endif
+
 VIEWER_NAMESPACE_BEGIN
 
 class ImagePane;
@@ -185,8 +194,9 @@ public:
     virtual void BuildChainForFullViewToDIB(ImagePane* view);
     virtual void BuildChainForIcon(int width, int height);
     // The stages that decode the frame while it is not decoded (the reload
-    // and the orientation); every builder adds them first.
-    virtual void AddLoadStages();
+    // and the orientation); every builder adds them first. Each library
+    // gives this virtual its own name (VIEWER_LOAD_STAGES).
+    virtual void VIEWER_LOAD_STAGES();
     virtual void BuildHVRMatrix();
     virtual void BuildHVRMatrixLabelOverlay();
     // The factor of the brief image.
@@ -271,7 +281,7 @@ public:
     void GetModalityRescale(double& slope, double& intercept) const override;
     int GetNextRoiNumber() const override { return m_Annotations.GetCount() + 1; }
     POINT ImageToScreen(POINT point) const override;
-    SIZE GetMultiLineTextExtent(const char* text) const override;
+    SIZE GetMultiLineTextExtent(const char* text, const LOGFONTA& font) const override;
 
     // Windows: the adjustable table of both images gets the window and
     // becomes current.

@@ -5,6 +5,7 @@
 
 #include "Lettra.h"
 #include "ViewerFlavour.h"
+#include "WinGdi.h"
 #include "WinTypes.h"
 
 VIEWER_NAMESPACE_BEGIN
@@ -40,8 +41,9 @@ public:
     // The number the next annotation takes (running per image).
     virtual int GetNextRoiNumber() const = 0;
     virtual POINT ImageToScreen(POINT point) const = 0;
-    // Extent of a text whose lines are split at "\r", on the pane's font.
-    virtual SIZE GetMultiLineTextExtent(const char* text) const = 0;
+    // Extent of a text whose lines are split at "\r", in the font given, on
+    // the pane's device context.
+    virtual SIZE GetMultiLineTextExtent(const char* text, const LOGFONTA& font) const = 0;
     // Takes the annotation off the image, which deletes it; false when the
     // image does not hold it.
     virtual bool RemoveAnnotation(ViewerRoi* roi) = 0;

@@ -4,6 +4,7 @@
 
 #include "DICOMImage.h"
 #include "ImageShowConfig.h"
+#include "ScopedSelect.h"
 #include "ViewerFlavour.h"
 
 #include <algorithm>
@@ -403,13 +404,14 @@ POINT ImageShow::ImageToScreen(POINT point) const
     return m_pView != nullptr ? m_pView->ImageToScreen(point.x, point.y) : point;
 }
 
-SIZE ImageShow::GetMultiLineTextExtent(const char* text) const
+SIZE ImageShow::GetMultiLineTextExtent(const char* text, const LOGFONTA& font) const
 {
     CDC* dc = m_pView != nullptr ? m_pView->GetClientDC() : nullptr;
     if (dc == nullptr)
     {
         return SIZE{0, 0};
     }
+    const ScopedFont selected(dc, &font);
     const CSize extent = m_pView->GetMultiLineTextExtent(dc, text);
     return SIZE{extent.cx, extent.cy};
 }

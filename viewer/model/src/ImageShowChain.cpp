@@ -55,7 +55,7 @@ void ImageShow::InvokeChain()
     m_Chain.Invoke(this, nullptr);
 }
 
-void ImageShow::AddLoadStages()
+void ImageShow::VIEWER_LOAD_STAGES()
 {
     if (m_MetaImage != nullptr && m_MetaImage->HasPixels())
     {
@@ -81,7 +81,7 @@ void ImageShow::AddLoadStages()
 void ImageShow::BuildChain()
 {
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     if (m_bFOVMode != 0)
     {
         if (m_FOVImage == nullptr)
@@ -101,7 +101,7 @@ void ImageShow::BuildChain()
 void ImageShow::BuildChainOnMap()
 {
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     AddStage(&ImageShow::chFullToMap, "ImageShow::chFullToMap");
     if (m_bFOVMode != 0)
     {
@@ -117,14 +117,14 @@ void ImageShow::EnsureLoaded()
         return;
     }
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     InvokeChain();
 }
 
 void ImageShow::BuildChainForIcon(int width, int height)
 {
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     AddStage(&ImageShow::chScaleToIcon, "ImageShow::chScaleToIcon");
     AddStage(&ImageShow::chFullToMap, "ImageShow::chFullToMap");
     AddStage(&ImageShow::chShow, "ImageShow::chShow");
@@ -144,7 +144,7 @@ void ImageShow::BuildChainForFullViewToDIB(ImagePane* view)
 {
     QueryPerformance(FullViewStartMark);
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     AddStage(&ImageShow::chFullToMap, "ImageShow::chFullToMap");
     m_DIB.Release();
     InvokeChain();
@@ -165,7 +165,7 @@ double ImageShow::BuildChainForBriefImage(ImagePane* view)
 {
     QueryPerformance(BriefStartMark);
     m_Chain.Clear();
-    AddLoadStages();
+    VIEWER_LOAD_STAGES();
     InvokeChain();
     m_DIB.Release();
     if (m_BriefImage == nullptr)
@@ -431,7 +431,7 @@ ImageShow* ImageShow::SetupFOV()
     if (m_FOVImage == nullptr)
     {
         m_Chain.Clear();
-        AddLoadStages();
+        VIEWER_LOAD_STAGES();
         AddStage(&ImageShow::chFullToFOV, "ImageShow::chFullToFOV");
         AddStage(&ImageShow::chScaleOptimizeOnFOV, "ImageShow::chScaleOptimizeOnFOV");
         InvokeChain();

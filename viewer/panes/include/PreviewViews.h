@@ -24,7 +24,8 @@ public:
     PanView();
     ~PanView() override;
 
-    // False without a pane or an image in it.
+    // False without a pane or an image in it. The view takes the pane's
+    // labels, which it draws as the pane draws its own.
     virtual bool InitFromPane(MetaView* pane);
     void GetImageSize(SIZE* size) const override;
     void ZoomAt(double zoom, POINT anchor) override;
@@ -118,7 +119,7 @@ public:
     ZoomView();
     ~ZoomView() override;
 
-    // Also takes the pane's display state and labels.
+    // Also takes the pane's display state.
     bool InitFromPane(MetaView* pane) override;
     void ZoomAt(double zoom, POINT anchor) override;
     // The read-outs and the ruler speak of the zoom the pane will take, as

@@ -112,6 +112,7 @@ bool PanView::InitFromPane(MetaView* pane)
     m_dZoom = pane->GetZoom() * m_dBriefScale;
     UpdateFitFactor();
     m_pPane = pane;
+    pane->CopyLabelsTo(this);
     return true;
 }
 
@@ -212,7 +213,6 @@ bool ZoomView::InitFromPane(MetaView* pane)
     // The pane's zoom as laid out, also while its image still stores a fit.
     m_pOwnShow->SetZoom(GetPaneZoom());
     m_pOwnShow->SetPan(m_ptPan.x, m_ptPan.y);
-    pane->CopyLabelsTo(this);
     UpdateZoomText();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "MedImage.h"
 #include "ORoiNote.h"
 #include "ORoiProtractor.h"
+#include "ORoiRegion.h"
 #include "ORoiRuler.h"
 
 #include <algorithm>
@@ -329,6 +330,10 @@ void BoxEditTask::Commit(const std::vector<POINT>& image)
     m_pRoi->SetBounds(bounds);
     m_pRoi->InvalidateStatistics();
     MoveNote({bounds.left - old.left, bounds.bottom - old.bottom});
+    if (m_pRoi->GetKind() == enRoiRectangle || m_pRoi->GetKind() == enRoiEllipse)
+    {
+        static_cast<ORoiRegion*>(m_pRoi)->KeepNoteInPane();
+    }
 }
 
 MoveBoxTask::MoveBoxTask(int modifiers, MetaView* view, ORoiItem* roi)

@@ -25,6 +25,10 @@ public:
 
     // A new region after an edit; the statistics follow.
     void MoveBounds(const RECT& bounds);
+    // The note of a region the pane shows, where the pane would cut it:
+    // above the region instead of below, as far as the pane has room, and
+    // just inside its edges.
+    void KeepNoteInPane();
 
 private:
     template <typename Move> void MoveCorners(Move move);

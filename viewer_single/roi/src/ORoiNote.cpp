@@ -162,7 +162,8 @@ void ORoiNote::ComputeBox()
     SIZE extent{};
     if (m_owner != nullptr && m_owner->HasPane())
     {
-        extent = m_owner->GetMultiLineTextExtent(m_text);
+        // In the font the note is drawn in.
+        extent = m_owner->GetMultiLineTextExtent(m_text, m_style->font);
     }
     if (!m_secondText.IsEmpty())
     {

@@ -1,6 +1,9 @@
 #include "ORoiRegion.h"
 
+#include "ImagePane.h"
 #include "RoiDrawing.h"
+
+#include <algorithm>
 
 namespace pelivo
 {
@@ -8,10 +11,23 @@ namespace pelivo
 namespace
 {
 
-// The note of a region first stands at its bottom left, then just below.
+// The note of a region first stands at its bottom left, then just below
+// (just above where the pane would cut it below).
 constexpr int LabelDrop = 5;
 // The name stands this far right of the region, in window pixels.
 constexpr int NameGap = 4;
+
+// A note moved from its corner to a place in window pixels, taken back to
+// image pixels (the pane rounds): one image pixel further when the place
+// maps back short of it, on the side it came from.
+int Inward(LONG back, LONG place, LONG corner)
+{
+    if (place < corner && back > place)
+    {
+        return -1;
+    }
+    return place > corner && back < place ? 1 : 0;
+}
 
 } // namespace
 
@@ -109,6 +125,7 @@ void ORoiRegion::UpdateLabel()
         CreateLabel();
     }
     SetNoteTexts();
+    KeepNoteInPane();
 }
 
 void ORoiRegion::SetNumber(int number)
@@ -120,6 +137,52 @@ void ORoiRegion::SetNumber(int number)
 void ORoiRegion::CreateLabel()
 {
     MakeNote(m_bounds.left, m_bounds.bottom)->MoveTo(m_bounds.left, m_bounds.bottom + LabelDrop);
+    KeepNoteInPane();
+}
+
+void ORoiRegion::KeepNoteInPane()
+{
+    ORoiNote* note = GetNote();
+    ImagePane* pane = m_owner != nullptr && m_owner->HasPane() ? m_owner->GetPane() : nullptr;
+    CWnd* window = pane != nullptr ? pane->GetPaneWnd() : nullptr;
+    if (note == nullptr || window == nullptr || window->m_hWnd == nullptr)
+    {
+        return;
+    }
+    CRect client;
+    window->GetClientRect(&client);
+    // A region the pane does not show leaves its note where it is.
+    CRect region;
+    pane->ImageToScreenRect(&region, &m_bounds);
+    CRect shown;
+    if (!shown.IntersectRect(&region, &client))
+    {
+        return;
+    }
+    // The box's frame stands one pixel outside it.
+    client.DeflateRect(1, 1);
+    const RECT& bounds = note->GetBounds();
+    const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
+    const POINT at = note->GetTextPosition();
+    const POINT corner = pane->ImageToScreen(at.x, at.y);
+    POINT place = corner;
+    if (place.y + size.cy > client.bottom)
+    {
+        // Above the region rather than over it, where there is room.
+        place.y = pane->ImageToScreen(m_bounds.left, m_bounds.top - LabelDrop).y - size.cy;
+    }
+    place.x = std::max(client.left, std::min(place.x, client.right - size.cx));
+    place.y = std::max(client.top, std::min(place.y, client.bottom - size.cy));
+    if (place.x == corner.x && place.y == corner.y)
+    {
+        return;
+    }
+    // Back to image pixels a pixel further in where the pane's rounding
+    // would leave the box short of the place.
+    const POINT image = pane->ScreenToImage(place.x, place.y);
+    const POINT back = pane->ImageToScreen(image.x, image.y);
+    note->MoveTo(image.x + Inward(back.x, place.x, corner.x),
+                 image.y + Inward(back.y, place.y, corner.y));
 }
 
 Lettra ORoiRegion::GetLabelText() const
