@@ -566,6 +566,28 @@ TEST_F(MainFrameTest, SaveAsWritesThroughTheViewByFilterWithTheFullPath)
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+// A writer that fails on its way tells its own cause, though the folder
+// has room again once the failed file is gone.
+TEST_F(MainFrameTest, ASaveThatFailsWhileWritingTellsTheWritersCause)
+{
+    m_pView->Show(1, 0);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::pair<int, std::string> table[] = {
+        {ENOSPC, "the disk is full."},
+        {EDQUOT, "the disk quota is used up."},
+        {EIO, "the disk could not be written (input/output error)."}};
+    std::vector<std::string> expected;
+    for (const auto& [nError, reason] : table)
+    {
+        m_pView->nSaveError = nError;
+        AnswerFileDialog(folder, {"picture.dcm"}, 1);
+        Command(ID_FILE_SAVE_IMAGE_AS);
+        expected.push_back("The image could not be saved as \"" + folder +
+                           "/picture.dcm\": " + reason);
+    }
+    EXPECT_EQ(MessageBoxes(), expected);
+}
+
 class CineTest : public MainFrameTest
 {
 protected:
