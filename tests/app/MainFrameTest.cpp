@@ -638,6 +638,26 @@ TEST_F(CineTest, PlaysAFrameEachIntervalAndCineOffRestoresTheTools)
     EXPECT_TRUE(IsMarked(ID_LEFT_PAN));
 }
 
+// A recent file opens a file as Open File does: greyed while cine plays.
+TEST_F(CineTest, TheRecentFilesAreGreyedWhilePlaying)
+{
+    AfxGetApp()->AddToRecentFileList(CorpusFile("pydicom/test_files/CT_small.dcm").c_str());
+    AfxGetApp()->AddToRecentFileList(CorpusFile("pydicom/test_files/MR_small.dcm").c_str());
+    const UINT recent[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1};
+    for (const UINT nID : recent)
+        EXPECT_TRUE(IsMenuEnabled(nID)) << nID;
+    m_harness.Script().Wait(200).Do(
+        [this, &recent]
+        {
+            for (const UINT nID : recent)
+                EXPECT_FALSE(IsMenuEnabled(nID)) << nID;
+        });
+    PostCommand(ID_CINE_OFF);
+    Play();
+    for (const UINT nID : recent)
+        EXPECT_TRUE(IsMenuEnabled(nID)) << nID;
+}
+
 TEST_F(CineTest, SpeedCommandsChangeTheIntervalWithoutBounds)
 {
     PostCommand(ID_CINE_UP);
