@@ -15,6 +15,10 @@
 #include "WinProcessInfo.h"
 #include "XvfbServer.h"
 
+// After the platform's headers: Xlib's macros would hide their names.
+#include "OtherDragSource.h"
+
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +226,17 @@ std::set<std::string> PossibleLabels(const char* unit, double spacing)
     return labels;
 }
 
+// The window's title (WM_NAME); empty when it has none.
+std::string TitleOf(Display* pDisplay, Window window)
+{
+    char* pszName = nullptr;
+    if (XFetchName(pDisplay, window, &pszName) == 0 || pszName == nullptr)
+        return {};
+    const std::string title = pszName;
+    XFree(pszName);
+    return title;
+}
+
 class SingleViewHostTest : public testing::Test
 {
 protected:
@@ -342,6 +357,43 @@ TEST_F(SingleViewHostTest, ARulerDrawnByTheMouseGivesItsLengthInMillimetres)
     {
         EXPECT_FALSE(ShowsText(shot, TextPicture(label), area)) << label;
     }
+    RequestClose(m_pDisplay, window);
+    EXPECT_EQ(WaitForProgramExit(m_pid, 20000), 0);
+}
+
+// A file dropped on the window by a file manager shows, and the window's
+// title names it instead of the file of the command line.
+TEST_F(SingleViewHostTest, ADroppedFileShowsAndNamesTheWindow)
+{
+    ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
+    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
+    ASSERT_NE(m_pDisplay, nullptr);
+    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
+                               {Corpus + "/pydicom/test_files/CT_small.dcm"});
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
+        << "no window";
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const WindowPicture shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
+            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
+        },
+        20000));
+    EXPECT_EQ(TitleOf(m_pDisplay, window), "SingleViewHost - CT_small.dcm");
+    const POINT origin = ScreenOriginOf(m_pDisplay, window);
+    const DragOutcome outcome =
+        DragAsOtherClient(m_server.GetDisplayName(), window,
+                          {origin.x + ClientWidth / 2, origin.y + ClientHeight / 2},
+                          "file://" + Corpus + "/pydicom/test_files/MR_small.dcm\r\n");
+    EXPECT_TRUE(outcome.bDropAccepted);
+    std::string title;
+    WaitFor([&]
+            { return (title = TitleOf(m_pDisplay, window)) != "SingleViewHost - CT_small.dcm"; },
+            20000);
+    EXPECT_EQ(title, "SingleViewHost - MR_small.dcm");
+    WritePictureFile(ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight),
+                     (std::string(SUITE_OUTPUT_DIR) + "/single-view-host-drop.bmp").c_str());
     RequestClose(m_pDisplay, window);
     EXPECT_EQ(WaitForProgramExit(m_pid, 20000), 0);
 }
