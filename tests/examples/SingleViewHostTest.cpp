@@ -242,6 +242,28 @@ class SingleViewHostTest : public testing::Test
 protected:
     void TearDown() override { EndScreenProgram(m_pid, m_pDisplay); }
 
+    // The program started on the server with the arguments: its window once
+    // the pane shows the file with its corner labels, else 0.
+    Window StartShowing(const std::vector<std::string>& arguments)
+    {
+        m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
+        if (m_pDisplay == nullptr)
+            return 0;
+        m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost", arguments);
+        Window window = 0;
+        if (!WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
+            return 0;
+        const bool shown = WaitFor(
+            [&]
+            {
+                const WindowPicture shot =
+                    ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
+                return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
+            },
+            20000);
+        return shown ? window : 0;
+    }
+
     // Declared first: the server outlives the connection to it.
     CXvfbServer m_server;
     pid_t m_pid = -1;
@@ -299,21 +321,9 @@ TEST_F(SingleViewHostTest, TheWindowShowsCorpusImagesAsDcmtkDoes)
 TEST_F(SingleViewHostTest, ARulerDrawnByTheMouseGivesItsLengthInMillimetres)
 {
     ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
-    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
-    ASSERT_NE(m_pDisplay, nullptr);
-    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
-                               {"--tool", "ruler", Corpus + "/pydicom/test_files/CT_small.dcm"});
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
-        << "no window";
-    // Shown once the pane's corner labels are there.
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            const WindowPicture shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
-            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
-        },
-        20000));
+    const Window window =
+        StartShowing({"--tool", "ruler", Corpus + "/pydicom/test_files/CT_small.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
@@ -366,20 +376,8 @@ TEST_F(SingleViewHostTest, ARulerDrawnByTheMouseGivesItsLengthInMillimetres)
 TEST_F(SingleViewHostTest, ADroppedFileShowsAndNamesTheWindow)
 {
     ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
-    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
-    ASSERT_NE(m_pDisplay, nullptr);
-    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
-                               {Corpus + "/pydicom/test_files/CT_small.dcm"});
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
-        << "no window";
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            const WindowPicture shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
-            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
-        },
-        20000));
+    const Window window = StartShowing({Corpus + "/pydicom/test_files/CT_small.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
     EXPECT_EQ(TitleOf(m_pDisplay, window), "SingleViewHost - CT_small.dcm");
     const POINT origin = ScreenOriginOf(m_pDisplay, window);
     const DragOutcome outcome =
@@ -403,23 +401,11 @@ TEST_F(SingleViewHostTest, ADroppedFileShowsAndNamesTheWindow)
 TEST_F(SingleViewHostTest, TheCineOptionPlaysTheFramesOfTheFile)
 {
     ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
-    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
-    ASSERT_NE(m_pDisplay, nullptr);
-    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
-                               {"--cine", Corpus + "/octave-dicom/US-PAL-8-10x-echo.dcm"});
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
-        << "no window";
+    const Window window = StartShowing({"--cine", Corpus + "/octave-dicom/US-PAL-8-10x-echo.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
     // Once the pane shows the file with its labels, its pictures as they
     // come, until several frames were seen.
     WindowPicture shot;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
-            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
-        },
-        20000));
     std::set<std::vector<std::uint32_t>> frames;
     WaitFor(
         [&]
