@@ -106,6 +106,22 @@ TEST_F(CommandLineTest, ClosingTheMainWindowEndsTheProgramAndItsMarks)
     EXPECT_EQ(m_app.ExitInstance(), 0);
 }
 
+// A window manager sizes the maximized frame again once it shows: the pane
+// draws the shown image, with every annotation, once at its new size.
+TEST_F(CommandLineTest, AResizeAfterTheOpenDrawsThePaneOnce)
+{
+    struct PaintCounter
+    {
+        int nPaints = 0;
+        void OnPaint(const void*, DelegateArgs*) { ++nPaints; }
+    } counter;
+    Pane()->GetPaintEvent().Add(MakeHandler(&counter, &PaintCounter::OnPaint, "counter"));
+    m_pFrame->MoveWindow(0, 0, 800, 600);
+    Idle();
+    Pane()->GetPaintEvent().Remove(MakeHandler(&counter, &PaintCounter::OnPaint, "counter"));
+    EXPECT_EQ(counter.nPaints, 1);
+}
+
 // Started from the file's folder with the file's bare name: the library's
 // start makes its own folder current before the name is used, so the name
 // must stand for the file in the folder the program was started in.
