@@ -37,6 +37,12 @@ struct PaneTool
 constexpr PaneTool PaneTools[] = {
     {"ruler", 4021}, {"note", 4025}, {"rectangle", 4027}, {"ellipse", 4028}, {"magnifier", 4317}};
 
+// The window's title while it shows the file.
+std::string TitleOf(const char* path)
+{
+    return "SingleViewHost - " + std::filesystem::path(path).filename().string();
+}
+
 // The command of a tool's name; 0 for none.
 UINT ToolCommand(const char* name)
 {
@@ -69,6 +75,24 @@ public:
         return true;
     }
     int GetCineImageCount() const { return m_Cine.GetNbOfImage(); }
+
+    // The title names the file of the image shown, however it came: named on
+    // the command line or dropped on the window; it stays while none is.
+    void OnUpdateFrameTitle(BOOL) override
+    {
+        const CString file = m_pWindow != nullptr ? m_pWindow->GetHotImageFileName() : CString();
+        if (file.IsEmpty())
+        {
+            return;
+        }
+        const std::string title = TitleOf(file);
+        CString shown;
+        GetWindowText(shown);
+        if (shown != title.c_str())
+        {
+            SetWindowText(title.c_str());
+        }
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -170,8 +194,8 @@ int main(int argc, char** argv)
     CRect rect(40, 40, 40 + ClientWidth, 40 + ClientHeight);
     const DWORD style = WS_OVERLAPPEDWINDOW;
     AdjustWindowRectEx(&rect, style, FALSE, 0);
-    const std::string title = "SingleViewHost - " + std::filesystem::path(path).filename().string();
-    if (!pFrame->Create(nullptr, title.c_str(), style, rect) || pFrame->m_pWindow == nullptr)
+    if (!pFrame->Create(nullptr, TitleOf(path.c_str()).c_str(), style, rect) ||
+        pFrame->m_pWindow == nullptr)
     {
         std::fprintf(stderr, "SingleViewHost: the window cannot be created\n");
         return 1;

@@ -109,6 +109,7 @@ protected:
     afx_msg void OnUpdateCountRule(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotPlaying(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePlaying(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRecentFile(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLayout(CCmdUI* pCmdUI);
     afx_msg void OnUpdateViewLayout(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLineDown(CCmdUI* pCmdUI);

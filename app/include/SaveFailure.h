@@ -1,6 +1,7 @@
 // Why a save of the shown image failed, as the system tells it: the cause
-// (an errno value) found by asking the file system to make a file where the
-// save writes, and the words the user reads for it.
+// (an errno value) the writer met while writing, or else the one found by
+// asking the file system to make a file where the save writes, and the
+// words the user reads for it.
 #pragma once
 
 #include <string>
@@ -15,9 +16,12 @@ int FindSaveError(const char* pszPath);
 // read-only."); 0 gives the plain "writing it failed.".
 std::string DescribeSaveError(int nError);
 
-// The reason the save to the path failed, found and described.
-std::string GetSaveFailureReason(const char* pszPath);
+// The reason the save to the path failed: the writer's error (errno as the
+// failed save left it) when it is one only writing meets (no space, the
+// quota used up, an input/output error, a file too large), else the place's
+// cause.
+std::string GetSaveFailureReason(const char* pszPath, int nWriteError);
 
 // Tells the user, in a warning box, that the image could not be saved to
 // the path, and why.
-void ReportSaveFailure(const char* pszPath);
+void ReportSaveFailure(const char* pszPath, int nWriteError);

@@ -106,6 +106,7 @@ ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateOpen)
 ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_DICOMDIR, OnUpdateOpen)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_IMAGE_AS, OnUpdateImageRule)
 ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateNotPlaying)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnUpdateRecentFile)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_TO_CLIPBOARD, OnUpdateImageRule)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_TO_VIEW, OnUpdateImageRule)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CLOSE_IMAGE, OnUpdateImageRule)
@@ -272,6 +273,25 @@ void CMainFrame::OnUpdateCountRule(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateNotPlaying(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(!m_bPlaying);
+}
+
+// The application lists the recent files in the menu; each opens a file,
+// which cine, playing the view's images, does not allow.
+void CMainFrame::OnUpdateRecentFile(CCmdUI* pCmdUI)
+{
+    const UINT nFirst = pCmdUI->m_nIndex;
+    AfxGetApp()->OnCmdMsg(pCmdUI->m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), pCmdUI, nullptr);
+    if (!m_bPlaying)
+        return;
+    if (pCmdUI->m_pMenu == nullptr)
+    {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    // The list may have put its files in the placeholder's place: the
+    // update then stands at the last of them.
+    for (UINT nIndex = nFirst; nIndex <= pCmdUI->m_nIndex; ++nIndex)
+        pCmdUI->m_pMenu->EnableMenuItem(nIndex, MF_BYPOSITION | MF_DISABLED | MF_GRAYED);
 }
 
 void CMainFrame::OnUpdatePlaying(CCmdUI* pCmdUI)

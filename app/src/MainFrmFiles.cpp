@@ -11,6 +11,8 @@
 #include "SaveFailure.h"
 #include "WinClock.h"
 
+#include <cerrno>
+
 namespace
 {
 constexpr DWORD kSaveBufferSize = 32768;
@@ -91,6 +93,8 @@ void CMainFrame::OnFileSaveAs()
     CWaitCursor wait;
     // The full path: the current folder is no part of the choice.
     const CString strPath = dialog.GetPathName();
+    // What the writer met stays in errno for the report.
+    errno = 0;
     bool bSaved = true;
     switch (dialog.m_ofn.nFilterIndex)
     {
@@ -108,7 +112,7 @@ void CMainFrame::OnFileSaveAs()
     }
     // A save that failed unseen would pass for one that worked.
     if (!bSaved)
-        ReportSaveFailure(strPath);
+        ReportSaveFailure(strPath, errno);
 }
 
 // ---- DICOMDIR -------------------------------------------------------------

@@ -11,6 +11,17 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace
+{
+// The errors only writing meets, which the place no longer shows once the
+// failed file is gone. Others the writer may have left behind from a look-up
+// on its way, so the place is asked for them.
+bool IsWritingError(int nError)
+{
+    return nError == ENOSPC || nError == EDQUOT || nError == EIO || nError == EFBIG;
+}
+} // namespace
+
 int FindSaveError(const char* pszPath)
 {
     namespace fs = std::filesystem;
@@ -68,14 +79,14 @@ std::string DescribeSaveError(int nError)
     }
 }
 
-std::string GetSaveFailureReason(const char* pszPath)
+std::string GetSaveFailureReason(const char* pszPath, int nWriteError)
 {
-    return DescribeSaveError(FindSaveError(pszPath));
+    return DescribeSaveError(IsWritingError(nWriteError) ? nWriteError : FindSaveError(pszPath));
 }
 
-void ReportSaveFailure(const char* pszPath)
+void ReportSaveFailure(const char* pszPath, int nWriteError)
 {
     const std::string text = std::string("The image could not be saved as \"") + pszPath +
-                             "\": " + GetSaveFailureReason(pszPath);
+                             "\": " + GetSaveFailureReason(pszPath, nWriteError);
     AfxMessageBox(text.c_str(), MB_ICONWARNING);
 }

@@ -13,11 +13,20 @@
 // browser opened on it, its patient, study and series chosen (each choice
 // lists the records below it and makes a handle per image), and the choice
 // imported into the view.
+//
+// The program started on an image that carries 100,000 stored measurements,
+// as on a command line, each time in a process of its own (this program
+// started again for that one start): the processor time from the start to
+// the first stable paint of the image with every measurement and the idle
+// work after it, goal under 2 s; the counters give the measurements of the
+// image shown and the peak resident memory of the process.
 #include "BenchImages.h"
 #include "DICOMDIRView.h"
 #include "DicomDir.h"
 #include "DicomDirRowClick.h"
+#include "FreshProcess.h"
 #include "MainFrm.h"
+#include "MeasuredImageFile.h"
 #include "ModalAnswers.h"
 #include "PelivoRunApp.h"
 #include "PelivoWebView.h"
@@ -28,8 +37,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,12 +122,13 @@ void StartAndOpen500Files(benchmark::State& state)
     }
 }
 
-// A program started before the timing and ended after it.
+// A program started before the timing and ended after it, on the command
+// line's arguments.
 class CStartedProgram
 {
 public:
-    CStartedProgram()
-        : m_app({"PelivoRunBench"}, RUNTIME_CLASS(CPelivoWebView),
+    explicit CStartedProgram(std::vector<std::string> arguments = {})
+        : m_app(WithProgramName(std::move(arguments)), RUNTIME_CLASS(CPelivoWebView),
                 "PelivoRunBench." + std::to_string(::getpid()))
     {
         if (m_app.InitInstance())
@@ -132,8 +145,24 @@ public:
     CStartedProgram(const CStartedProgram&) = delete;
     CStartedProgram& operator=(const CStartedProgram&) = delete;
     CMainFrame* GetFrame() const { return m_pFrame; }
+    // Every waiting message handled and then the idle work (the bars, the
+    // title), as the program's loop does until it waits.
+    void Settle()
+    {
+        PumpAllMessages();
+        for (LONG nIdle = 0; m_app.OnIdle(nIdle); ++nIdle)
+        {
+        }
+        PumpAllMessages();
+    }
 
 private:
+    static std::vector<std::string> WithProgramName(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "PelivoRunBench");
+        return arguments;
+    }
+
     CPelivoRunApp m_app;
     CMainFrame* m_pFrame = nullptr;
 };
@@ -242,6 +271,60 @@ void ImportDicomDir(benchmark::State& state)
     SetSecondsPerFile(state, count);
 }
 
+constexpr char kStartOnMeasuredImageOption[] = "--start-on-measured-image";
+
+struct MeasuredStart
+{
+    double cpuSeconds = 0.0;
+    int measurements = 0;
+    double peakMegabytes = 0.0;
+};
+
+// The program started on the file and every message of its start handled;
+// false when it showed no image.
+bool StartOnMeasuredImage(const char* pszPath, MeasuredStart& result)
+{
+    const double cpuStart = ProcessCpuSeconds();
+    CStartedProgram program({pszPath});
+    if (program.GetFrame() == nullptr)
+        return false;
+    program.Settle();
+    result.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    const auto* pView = dynamic_cast<CPelivoWebView*>(program.GetFrame()->GetActiveView());
+    const ImageShow* show = pView != nullptr ? pView->GetHotImageShow() : nullptr;
+    result.measurements = show != nullptr ? CountAnnotations(*show) : 0;
+    result.peakMegabytes = PeakResidentMegabytes();
+    return show != nullptr;
+}
+
+void StartOnMeasuredImageInNewProcess(benchmark::State& state)
+{
+    const MeasuredFile& file = TheMeasuredFile();
+    if (file.GetPath().empty())
+    {
+        state.SkipWithError("the measured image cannot be written");
+        return;
+    }
+    MeasuredStart result;
+    for (auto _ : state)
+    {
+        const std::optional<std::string> output =
+            RunThisProgramAgain({kStartOnMeasuredImageOption, file.GetPath()});
+        if (!output || std::sscanf(output->c_str(), "%lf %d %lf", &result.cpuSeconds,
+                                   &result.measurements, &result.peakMegabytes) != 3)
+        {
+            state.SkipWithError("the new process did not show the image");
+            return;
+        }
+        state.SetIterationTime(result.cpuSeconds);
+    }
+    if (result.measurements != kMeasurements)
+        state.SkipWithError(
+            ("measurements dropped: " + std::to_string(result.measurements)).c_str());
+    state.counters["measurements"] = result.measurements;
+    state.counters["peak_MB"] = result.peakMegabytes;
+}
+
 BENCHMARK(StartOnOneFile)
     ->Name("PelivoRun/StartToFirstPaint/OneFile")
     ->Unit(benchmark::kMillisecond);
@@ -260,4 +343,30 @@ BENCHMARK(ImportDicomDir)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(StartOnMeasuredImageInNewProcess)
+    ->Name("PelivoRun/StartToFirstPaint/Measurements100k/FirstInNewProcess")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 } // namespace
+
+// A start on the measured image asked for by the command line, its figures
+// printed; else the benchmarks.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kStartOnMeasuredImageOption) == 0)
+    {
+        CProfileStore::SetInMemory(true);
+        MeasuredStart result;
+        if (!StartOnMeasuredImage(argv[2], result))
+            return 1;
+        std::printf("%.6f %d %.1f\n", result.cpuSeconds, result.measurements, result.peakMegabytes);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

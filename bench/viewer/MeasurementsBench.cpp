@@ -8,113 +8,23 @@
 // process; the counters give the measurements loaded and the peak resident
 // memory of the process that opened.
 #include "AfxWin.h"
-#include "BenchImages.h"
+#include "FreshProcess.h"
 #include "ImageShow.h"
+#include "MeasuredImageFile.h"
 #include "MeasuredImageOpen.h"
-#include "MeasurementDocuments.h"
 #include "MedImage.h"
-#include "VeltaroLibrary.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <memory>
-#include <spawn.h>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 namespace
 {
-
-constexpr int kMeasurements = 100000;
-constexpr int kSide = 512;
-
-// Callipers, angles, arrows and COBB angles in turn, spread over the image.
-std::vector<StoredMeasurement> ManyMeasurements()
-{
-    const std::string style = StyleBlock(255, 255, 0, 1);
-    std::vector<StoredMeasurement> items;
-    items.reserve(kMeasurements);
-    for (int i = 0; i < kMeasurements; ++i)
-    {
-        const int x = (i * 37) % (kSide - 80);
-        const int y = (i * 101) % (kSide - 80);
-        const POINT p1{x, y};
-        const POINT p2{x + 20 + i % 50, y + 10 + i % 30};
-        const POINT p3{x + 5, y + 60};
-        switch (i % 4)
-        {
-        case 0:
-            items.push_back({"XML", "ORoiCalliper", LineDocument("Calliper", p1, p2, style)});
-            break;
-        case 1:
-            items.push_back({"XML", "ORoiAngle", AngleDocument(p1, p2, p3, style)});
-            break;
-        case 2:
-            items.push_back({"XML", "ORoiArrow", LineDocument("Arrow", p1, p2, style)});
-            break;
-        default:
-        {
-            const POINT cobb[4] = {p1, p2, p3, {x + 70, y + 40}};
-            items.push_back({"XML", "ORoiCOBBAngle", CobbDocument(cobb, style)});
-            break;
-        }
-        }
-    }
-    return items;
-}
-
-// The measured image written once; empty when it cannot be.
-std::string WriteMeasuredFile()
-{
-    VeltaroInitialize();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("pelivo-bench-measurements-" + std::to_string(getpid()) + ".dcm");
-    DICOMImage image;
-    image.SetTransferSyntax(UidTransferLittleEndianExplicit);
-    image.Add(0x0008, 0x0016, UID("1.2.840.10008.5.1.4.1.1.7"));
-    image.Add(0x0008, 0x0018, UID("1.2.826.0.1.3680043.8.27.9"));
-    image.Add(0x0008, 0x0060, "OT");
-    AddMonochrome12(image, kSide);
-    image.Add(0x0028, 0x0030, "0.5\\0.5");
-    std::vector<unsigned short> pixels(std::size_t(kSide) * kSide);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<unsigned short>((i * 7) % 4096);
-    image.Add(0x7FE0, 0x0010, pixels.data(), static_cast<int>(pixels.size()));
-    AddStoredMeasurements(image, ManyMeasurements());
-    image.BuildMetaHead();
-    return image.WriteFile(path.string().c_str(), 1) != 0 ? path.string() : std::string();
-}
-
-// Written on first use, removed when the program ends.
-class MeasuredFile
-{
-public:
-    MeasuredFile() : m_path(WriteMeasuredFile()) {}
-    ~MeasuredFile()
-    {
-        if (!m_path.empty())
-            std::filesystem::remove(m_path);
-    }
-    const std::string& GetPath() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-const MeasuredFile& TheMeasuredFile()
-{
-    static const MeasuredFile file;
-    return file;
-}
 
 // A host window with one image pane, as large as the image.
 class PaneHost
@@ -122,9 +32,10 @@ class PaneHost
 public:
     PaneHost()
     {
-        m_pHost->Create(nullptr, "Bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, kSide, kSide));
-        m_pPane->Create(nullptr, "Pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, kSide, kSide), m_pHost,
-                        1);
+        m_pHost->Create(nullptr, "Bench", WS_POPUP | WS_VISIBLE,
+                        CRect(0, 0, kMeasuredSide, kMeasuredSide));
+        m_pPane->Create(nullptr, "Pane", WS_CHILD | WS_VISIBLE,
+                        CRect(0, 0, kMeasuredSide, kMeasuredSide), m_pHost, 1);
     }
     ~PaneHost() { m_pHost->DestroyWindow(); }
 
@@ -143,21 +54,6 @@ private:
     MedImage* m_pPane = new MedImage;
 };
 
-int CountAnnotations(const ImageShow& show)
-{
-    int count = 0;
-    for (auto* node = show.GetAnnotations().GetHead(); node != nullptr; node = node->next)
-        ++count;
-    return count;
-}
-
-double PeakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 struct OpenResult
 {
     double seconds = 0.0;
@@ -167,13 +63,6 @@ struct OpenResult
     int measurements = 0;
     double peakMegabytes = 0.0;
 };
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // One open of the file, as the viewer opens it, timed; false when the file
 // cannot be loaded.
@@ -201,31 +90,9 @@ bool OpenOnce(const std::string& path, OpenResult& result)
 // report an open.
 bool OpenInNewProcess(const std::string& path, OpenResult& result)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string option = kOpenMeasuredImageOption;
-    std::string file = path;
-    char* argv[] = {self.data(), option.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof(buffer))) > 0;)
-        output.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return false;
-    return std::sscanf(output.c_str(), "%lf %lf %d %lf", &result.seconds, &result.cpuSeconds,
+    const std::optional<std::string> output = RunThisProgramAgain({kOpenMeasuredImageOption, path});
+    return output &&
+           std::sscanf(output->c_str(), "%lf %lf %d %lf", &result.seconds, &result.cpuSeconds,
                        &result.measurements, &result.peakMegabytes) == 4;
 }
 

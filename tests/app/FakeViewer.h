@@ -7,6 +7,7 @@
 #include "Corvane.h"
 #include "ViewerWindow.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     CString strPrompt;
     // False: the window gives no cine controller.
     bool bCanPlay = true;
+    // Not 0: every save fails, its writer leaving this errno.
+    int nSaveError = 0;
 
     // Every call with its arguments, as "Name(a,b)".
     void Record(const std::string& call) { calls.push_back(call); }
@@ -156,16 +159,13 @@ public:
     bool SelectLUT(int n) override { return Recorded("SelectLUT(" + std::to_string(n) + ")"); }
     bool SaveHotImageAsDicomFile(const char* p) override
     {
-        return Recorded(std::string("SaveDicom ") + p);
+        return Saved(std::string("SaveDicom ") + p);
     }
     bool SaveHotImageAsBitmap(const char* p) override
     {
-        return Recorded(std::string("SaveBitmap ") + p);
+        return Saved(std::string("SaveBitmap ") + p);
     }
-    bool SaveHotImageAsJPEG(const char* p) override
-    {
-        return Recorded(std::string("SaveJPEG ") + p);
-    }
+    bool SaveHotImageAsJPEG(const char* p) override { return Saved(std::string("SaveJPEG ") + p); }
     void CopyHotImageToClipboard() override { Record("CopyHotImageToClipboard"); }
     void CopyHotImage() override { Record("CopyHotImage"); }
     std::unique_ptr<ICinePlayer> MakeCinePlayer() override
@@ -203,5 +203,13 @@ private:
     {
         Record(call);
         return true;
+    }
+    bool Saved(const std::string& call)
+    {
+        Record(call);
+        if (nSaveError == 0)
+            return true;
+        errno = nSaveError;
+        return false;
     }
 };

@@ -579,6 +579,28 @@ TEST_F(MainFrameTest, SaveAsWritesThroughTheViewByFilterWithTheFullPath)
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+// A writer that fails on its way tells its own cause, though the folder
+// has room again once the failed file is gone.
+TEST_F(MainFrameTest, ASaveThatFailsWhileWritingTellsTheWritersCause)
+{
+    m_pView->Show(1, 0);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::pair<int, std::string> table[] = {
+        {ENOSPC, "the disk is full."},
+        {EDQUOT, "the disk quota is used up."},
+        {EIO, "the disk could not be written (input/output error)."}};
+    std::vector<std::string> expected;
+    for (const auto& [nError, reason] : table)
+    {
+        m_pView->nSaveError = nError;
+        AnswerFileDialog(folder, {"picture.dcm"}, 1);
+        Command(ID_FILE_SAVE_IMAGE_AS);
+        expected.push_back("The image could not be saved as \"" + folder +
+                           "/picture.dcm\": " + reason);
+    }
+    EXPECT_EQ(MessageBoxes(), expected);
+}
+
 class CineTest : public MainFrameTest
 {
 protected:
@@ -627,6 +649,26 @@ TEST_F(CineTest, PlaysAFrameEachIntervalAndCineOffRestoresTheTools)
     EXPECT_EQ(m_pView->nLeft, 5);
     EXPECT_EQ(m_pView->nRight, 1);
     EXPECT_TRUE(IsMarked(ID_LEFT_PAN));
+}
+
+// A recent file opens a file as Open File does: greyed while cine plays.
+TEST_F(CineTest, TheRecentFilesAreGreyedWhilePlaying)
+{
+    AfxGetApp()->AddToRecentFileList(CorpusFile("pydicom/test_files/CT_small.dcm").c_str());
+    AfxGetApp()->AddToRecentFileList(CorpusFile("pydicom/test_files/MR_small.dcm").c_str());
+    const UINT recent[] = {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1};
+    for (const UINT nID : recent)
+        EXPECT_TRUE(IsMenuEnabled(nID)) << nID;
+    m_harness.Script().Wait(200).Do(
+        [this, &recent]
+        {
+            for (const UINT nID : recent)
+                EXPECT_FALSE(IsMenuEnabled(nID)) << nID;
+        });
+    PostCommand(ID_CINE_OFF);
+    Play();
+    for (const UINT nID : recent)
+        EXPECT_TRUE(IsMenuEnabled(nID)) << nID;
 }
 
 TEST_F(CineTest, SpeedCommandsChangeTheIntervalWithoutBounds)

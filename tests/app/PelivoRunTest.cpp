@@ -20,6 +20,7 @@
 #include "WinFileDialog.h"
 
 #include <fstream>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <utility>
 
@@ -105,6 +106,22 @@ TEST_F(CommandLineTest, ClosingTheMainWindowEndsTheProgramAndItsMarks)
     EXPECT_EQ(m_app.ExitInstance(), 0);
 }
 
+// A window manager sizes the maximized frame again once it shows: the pane
+// draws the shown image, with every annotation, once at its new size.
+TEST_F(CommandLineTest, AResizeAfterTheOpenDrawsThePaneOnce)
+{
+    struct PaintCounter
+    {
+        int nPaints = 0;
+        void OnPaint(const void*, DelegateArgs*) { ++nPaints; }
+    } counter;
+    Pane()->GetPaintEvent().Add(MakeHandler(&counter, &PaintCounter::OnPaint, "counter"));
+    m_pFrame->MoveWindow(0, 0, 800, 600);
+    Idle();
+    Pane()->GetPaintEvent().Remove(MakeHandler(&counter, &PaintCounter::OnPaint, "counter"));
+    EXPECT_EQ(counter.nPaints, 1);
+}
+
 // Started from the file's folder with the file's bare name: the library's
 // start makes its own folder current before the name is used, so the name
 // must stand for the file in the folder the program was started in.
@@ -127,6 +144,55 @@ TEST_F(RelativeCommandLineTest, ANameFromTheStartFolderIsShownWhateverFolderIsCu
 {
     EXPECT_EQ(m_pView->GetNbOfImage(), 1);
     EXPECT_STREQ(PaneText(3), "Total: 1");
+}
+
+// A file without a Patient's Name, named on the command line: the title
+// asks for the name at every idle time.
+class NamelessFileTest : public PelivoRunTest
+{
+protected:
+    NamelessFileTest() : PelivoRunTest({NamelessPath().string()}) {}
+    static fs::path NamelessPath()
+    {
+        return fs::temp_directory_path() / ("PelivoRunNameless." + std::to_string(::getpid()));
+    }
+    void SetUp() override
+    {
+        DICOMFile image;
+        ASSERT_EQ(image.ReadFile(CorpusFile("pydicom/test_files/CT_small.dcm").c_str()), 1);
+        image.Delete(0x0010, 0x0010);
+        ASSERT_EQ(image.WriteFile(NamelessPath().c_str(), 1), 1);
+        PelivoRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PelivoRunTest::TearDown();
+        fs::remove(NamelessPath());
+    }
+};
+
+// The image's data set was read from the file: the file, read again, has
+// no name either, and a large header would take a second at each idle time.
+TEST_F(NamelessFileTest, IdleTimeDoesNotReadTheShownFileAgain)
+{
+    ASSERT_EQ(m_pView->GetNbOfImage(), 1);
+    const int nNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(nNotify, 0);
+    ASSERT_GE(inotify_add_watch(nNotify, NamelessPath().c_str(), IN_OPEN), 0);
+    for (int nIdle = 0; nIdle < 3; ++nIdle)
+        Idle();
+    EXPECT_STREQ(Title(), "Pelivo");
+    int nOpens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t nGot; (nGot = ::read(nNotify, buffer, sizeof(buffer))) > 0;)
+    {
+        for (ssize_t nAt = 0; nAt < nGot;
+             nAt += static_cast<ssize_t>(sizeof(inotify_event) +
+                                         reinterpret_cast<inotify_event*>(buffer + nAt)->len))
+            ++nOpens;
+    }
+    ::close(nNotify);
+    EXPECT_EQ(nOpens, 0);
 }
 
 TEST_F(PelivoRunTest, OpeningAFileShowsItWithLabelsOverlaysAndRuler)

@@ -15,6 +15,10 @@
 #include "WinProcessInfo.h"
 #include "XvfbServer.h"
 
+// After the platform's headers: Xlib's macros would hide their names.
+#include "OtherDragSource.h"
+
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,10 +226,43 @@ std::set<std::string> PossibleLabels(const char* unit, double spacing)
     return labels;
 }
 
+// The window's title (WM_NAME); empty when it has none.
+std::string TitleOf(Display* pDisplay, Window window)
+{
+    char* pszName = nullptr;
+    if (XFetchName(pDisplay, window, &pszName) == 0 || pszName == nullptr)
+        return {};
+    const std::string title = pszName;
+    XFree(pszName);
+    return title;
+}
+
 class SingleViewHostTest : public testing::Test
 {
 protected:
     void TearDown() override { EndScreenProgram(m_pid, m_pDisplay); }
+
+    // The program started on the server with the arguments: its window once
+    // the pane shows the file with its corner labels, else 0.
+    Window StartShowing(const std::vector<std::string>& arguments)
+    {
+        m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
+        if (m_pDisplay == nullptr)
+            return 0;
+        m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost", arguments);
+        Window window = 0;
+        if (!WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
+            return 0;
+        const bool shown = WaitFor(
+            [&]
+            {
+                const WindowPicture shot =
+                    ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
+                return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
+            },
+            20000);
+        return shown ? window : 0;
+    }
 
     // Declared first: the server outlives the connection to it.
     CXvfbServer m_server;
@@ -284,21 +321,9 @@ TEST_F(SingleViewHostTest, TheWindowShowsCorpusImagesAsDcmtkDoes)
 TEST_F(SingleViewHostTest, ARulerDrawnByTheMouseGivesItsLengthInMillimetres)
 {
     ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
-    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
-    ASSERT_NE(m_pDisplay, nullptr);
-    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
-                               {"--tool", "ruler", Corpus + "/pydicom/test_files/CT_small.dcm"});
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
-        << "no window";
-    // Shown once the pane's corner labels are there.
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            const WindowPicture shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
-            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
-        },
-        20000));
+    const Window window =
+        StartShowing({"--tool", "ruler", Corpus + "/pydicom/test_files/CT_small.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
@@ -346,28 +371,41 @@ TEST_F(SingleViewHostTest, ARulerDrawnByTheMouseGivesItsLengthInMillimetres)
     EXPECT_EQ(WaitForProgramExit(m_pid, 20000), 0);
 }
 
+// A file dropped on the window by a file manager shows, and the window's
+// title names it instead of the file of the command line.
+TEST_F(SingleViewHostTest, ADroppedFileShowsAndNamesTheWindow)
+{
+    ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
+    const Window window = StartShowing({Corpus + "/pydicom/test_files/CT_small.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
+    EXPECT_EQ(TitleOf(m_pDisplay, window), "SingleViewHost - CT_small.dcm");
+    const POINT origin = ScreenOriginOf(m_pDisplay, window);
+    const DragOutcome outcome =
+        DragAsOtherClient(m_server.GetDisplayName(), window,
+                          {origin.x + ClientWidth / 2, origin.y + ClientHeight / 2},
+                          "file://" + Corpus + "/pydicom/test_files/MR_small.dcm\r\n");
+    EXPECT_TRUE(outcome.bDropAccepted);
+    std::string title;
+    WaitFor([&]
+            { return (title = TitleOf(m_pDisplay, window)) != "SingleViewHost - CT_small.dcm"; },
+            20000);
+    EXPECT_EQ(title, "SingleViewHost - MR_small.dcm");
+    WritePictureFile(ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight),
+                     (std::string(SUITE_OUTPUT_DIR) + "/single-view-host-drop.bmp").c_str());
+    RequestClose(m_pDisplay, window);
+    EXPECT_EQ(WaitForProgramExit(m_pid, 20000), 0);
+}
+
 // The host built against the library's public headers alone plays the
 // frames of a multi-frame file one after the other on its timer.
 TEST_F(SingleViewHostTest, TheCineOptionPlaysTheFramesOfTheFile)
 {
     ASSERT_TRUE(m_server.IsRunning()) << m_server.GetError();
-    m_pDisplay = XOpenDisplay(m_server.GetDisplayName().c_str());
-    ASSERT_NE(m_pDisplay, nullptr);
-    m_pid = StartScreenProgram(m_server.GetDisplayName(), "SingleViewHost",
-                               {"--cine", Corpus + "/octave-dicom/US-PAL-8-10x-echo.dcm"});
-    Window window = 0;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOf(m_pDisplay, m_pid)) != 0; }, 20000))
-        << "no window";
+    const Window window = StartShowing({"--cine", Corpus + "/octave-dicom/US-PAL-8-10x-echo.dcm"});
+    ASSERT_NE(window, 0u) << "no window showing the file";
     // Once the pane shows the file with its labels, its pictures as they
     // come, until several frames were seen.
     WindowPicture shot;
-    ASSERT_TRUE(WaitFor(
-        [&]
-        {
-            shot = ReadWindow(m_pDisplay, window, ClientWidth, ClientHeight);
-            return !shot.pixels.empty() && (shot.GetPixel(4, 8) & 0xFFFFFF) != 0;
-        },
-        20000));
     std::set<std::vector<std::uint32_t>> frames;
     WaitFor(
         [&]

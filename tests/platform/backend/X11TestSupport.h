@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OtherDragSource.h"
+
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -32,25 +34,6 @@ std::vector<LoggedMessage>& MessageLog();
 HWND CreateLoggedWindow(DWORD dwStyle, const RECT& rc, HWND hParent = nullptr, DWORD dwExStyle = 0);
 // The first logged message of that kind after index nFrom, or null.
 const LoggedMessage* FindLogged(HWND hWnd, UINT nMsg, std::size_t nFrom = 0);
-
-// What a client dragging files over a window heard back.
-struct DragOutcome
-{
-    bool bStatus = false;
-    bool bAccepted = false;
-    bool bFinished = false;
-    bool bDropAccepted = false;
-    std::string action;
-};
-
-// How much of a drag the other client tells: the whole of it, a drop
-// after the enter message with no position between, or a drop alone.
-enum class enDragSteps
-{
-    Whole,
-    NoPosition,
-    DropOnly,
-};
 
 class X11BackendTest : public testing::Test
 {

@@ -106,6 +106,25 @@ TEST_F(ImageViewTest, AFileThatDoesNotLoadEntersAsAnEmptyImageAndLeavesTheViewEm
     EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 0}));
 }
 
+// A file that reads but holds no image enters as an unreadable one does:
+// into its series, without taking the view, in an empty view too.
+TEST_F(ImageViewTest, AFileWithoutAnImageEntersWithoutTakingTheView)
+{
+    Open({WritePlanFile(m_folder, 1)});
+    const ImageLayout& layout = m_pView->GetImageLayout();
+    ASSERT_EQ(layout.GetNbOfSeries(), 1);
+    EXPECT_EQ(layout.GetSeries().GetSeriesAt(0)->GetNbOfImage(), 1);
+    EXPECT_EQ(m_pView->GetHotImage(), nullptr);
+    Open(WriteSeries(m_folder, 2));
+    EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 2}));
+    Open({WritePlanFile(m_folder, 2)});
+    ASSERT_EQ(layout.GetNbOfSeries(), 3);
+    EXPECT_EQ(layout.GetSeries().GetSeriesAt(2)->GetNbOfImage(), 1);
+    EXPECT_EQ(layout.IndexOfHotSeries(), 1);
+    EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(InstanceOf(m_pView->GetHotImage()), 1);
+}
+
 TEST_F(ImageViewTest, FramesGoIntoTheirOwnSeriesWhileAnotherIsCurrent)
 {
     Open({WriteImageFile(m_folder, {SeriesB, 1})});

@@ -142,6 +142,18 @@ TEST_F(MiniWindowFilesTest, AfterClosingTheViewDroppedFilesOpenAndShow)
     EXPECT_EQ(m_pWindow->IndexOfHotImage(), 1);
 }
 
+// A dropped file that reads but holds no image enters without taking the
+// view from the image dropped with it.
+TEST_F(MiniWindowFilesTest, ADroppedFileWithoutAnImageLeavesTheViewOnTheImage)
+{
+    const std::string image = WriteSeries(m_folder, 1)[0];
+    Drop({image, WritePlanFile(m_folder, 1)}, false);
+    EXPECT_EQ(m_pWindow->GetNbOfSeries(), 2);
+    EXPECT_EQ(m_pWindow->IndexOfHotSeries(), 0);
+    EXPECT_EQ(m_pWindow->GetHotImageFileName(), image.c_str());
+    EXPECT_EQ(PaneInstances(), (std::vector<int>{1, 0}));
+}
+
 TEST_F(MiniWindowFilesTest, ADropOfNoDicomFileOpensNothing)
 {
     Drop({m_folder.WriteFile("a.txt", "text")}, false);

@@ -1,5 +1,6 @@
 // Helpers of the single-view window tests: DICOM files made by the test (one
-// series or several, of any size and number of frames), a host frame with a
+// series or several, of any size and number of frames, and a plan without
+// an image), a host frame with a
 // CMiniWindow filling it that keeps the notices the window sends it, and
 // the window's view.
 #pragma once
@@ -98,6 +99,26 @@ inline std::string WriteImageFile(const CTempFolder& folder, const ImageFileSpec
     const std::string path = folder.GetPath("s" + spec.series.substr(spec.series.rfind('.') + 1) +
                                             "-" + std::to_string(spec.instance) + ".dcm");
     EXPECT_NE(image.WriteFile(path.c_str(), 1), 0) << path;
+    return path;
+}
+
+// A readable DICOM file that holds no image: a treatment plan, in a series
+// of its own by its number, without rows, columns or pixel data.
+inline std::string WritePlanFile(const CTempFolder& folder, int number)
+{
+    const std::string series = "1.2.826.0.1.3680043.2.1125.9.7." + std::to_string(number);
+    DICOMImage plan;
+    plan.SetTransferSyntax(UidTransferLittleEndianExplicit);
+    plan.Add(0x0008, 0x0016, UID("1.2.840.10008.5.1.4.1.1.481.5"));
+    plan.Add(0x0008, 0x0018, UID((series + ".1").c_str()));
+    plan.Add(0x0008, 0x0060, "RTPLAN");
+    plan.Add(0x0010, 0x0010, "Doe^Jane");
+    plan.Add(0x0020, 0x000D, UID("1.2.826.0.1.3680043.2.1125.9"));
+    plan.Add(0x0020, 0x000E, UID(series.c_str()));
+    plan.Add(0x300A, 0x0002, "PLAN1");
+    plan.BuildMetaHead();
+    const std::string path = folder.GetPath("plan" + std::to_string(number) + ".dcm");
+    EXPECT_NE(plan.WriteFile(path.c_str(), 1), 0) << path;
     return path;
 }
 

@@ -15,6 +15,7 @@
 #include "WinFile.h"
 #include "WinProcessInfo.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,14 +51,17 @@ unsigned short ElementOf(unsigned int tag)
 }
 
 // The target written through a temporary file beside it, renamed over it
-// only when the writer succeeded.
+// only when the writer succeeded; a failed writer's errno is left as it was.
 template <class Write> bool WriteReplacing(const char* path, Write write)
 {
     const std::string temporary =
         std::string(path) + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
     if (!write(temporary.c_str()))
     {
+        // The temporary file may be gone already.
+        const int writeError = errno;
         DeleteFileA(temporary.c_str());
+        errno = writeError;
         return false;
     }
     if (std::rename(ResolveNativePath(temporary.c_str()).c_str(),

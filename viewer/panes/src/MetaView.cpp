@@ -97,9 +97,15 @@ void MetaView::OnSize(UINT nType, int cx, int cy)
     {
         UpdateZoomText();
         ApplyViewToShow();
+        // Invalidated: the paint that follows draws the image at its new
+        // size once, and drawing it now as well would draw every
+        // annotation twice.
         UpdateImage();
     }
-    Refresh();
+    else
+    {
+        Refresh();
+    }
     CWnd::OnSize(nType, cx, cy);
 }
 

@@ -251,13 +251,13 @@ Lettra CImageViewBase::GetHotImageDicomValue(unsigned short group, unsigned shor
     }
     DICOMImage* image = hot->GetDicomImage();
     bool found = false;
-    if (image != nullptr)
+    if (image != nullptr && image->IsEmpty() == 0)
     {
-        Lettra value = ValueOf(*image, group, element, &found);
-        if (found)
-        {
-            return value;
-        }
+        // A data set read from its file holds all that the file holds before
+        // its pixels: reading the file again could not find what it lacks,
+        // and would cost what the first read did (a second for a header of
+        // many measurements) each time the program's title asks.
+        return ValueOf(*image, group, element, &found);
     }
     const char* name = hot->GetHolder().GetFileName();
     DICOMFile again;

@@ -120,7 +120,9 @@ private:
     // The handle opened at the index; read says whether its file was read.
     void OpenHolder(Corvane* holder, int index, bool read);
     // The image into its series (by Series Instance UID), its frames after
-    // it; true when it is shown. An image whose file was not read is not.
+    // it; true when it is shown. An image whose file was not read is not,
+    // nor one whose file holds no image (a plan, a report: no rows and
+    // columns).
     bool OpenShowAtLayout(ImageShow* show, bool read);
     // A large image off the page decoded now; only its decoded pixels are
     // kept.

@@ -21,6 +21,12 @@ unsigned Address(const void* object)
     return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(object));
 }
 
+bool HoldsAnImage(const ImageShow& show)
+{
+    const SIZE size = show.GetShownImageSize();
+    return size.cx > 0 && size.cy > 0;
+}
+
 } // namespace
 
 void CImageView::AddDicomFile(const char* path)
@@ -107,9 +113,9 @@ bool CImageView::OpenShowAtLayout(ImageShow* show, bool read)
     {
         series->UpdateInfo();
     }
-    if (!read)
+    if (!read || !HoldsAnImage(*show))
     {
-        // An empty image shows nothing: the view stays on what it showed.
+        // Nothing to show: the view stays on what it showed.
         return false;
     }
     if (isNew || emptyView)
