@@ -19,7 +19,11 @@ class UID;
 class VELTARO_API VR
 {
 public:
-    static constexpr std::uint32_t InlineSize = 64;
+    // Values of up to 16 bytes (numbers, dates, times, codes) stay in the
+    // element, longer ones go to the heap: every element of a data set
+    // carries this room, so that each byte more is a byte more for each of
+    // the hundreds of thousands of elements a large header holds.
+    static constexpr std::uint32_t InlineSize = 16;
     static constexpr std::uint32_t UndefinedLength = 0xFFFFFFFF;
 
     VR();
