@@ -10,8 +10,10 @@ namespace
 {
 
 // The word before each object names its arena (null for the heap); it takes
-// a whole alignment unit so that the object stays aligned.
-constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+// a whole alignment unit so that the object stays aligned. An alignment of
+// 16, which nothing the arena holds needs, would add 8 bytes to each of the
+// millions of elements and nodes a large header makes.
+constexpr std::size_t Alignment = DataSetArena::ObjectAlignment;
 constexpr std::size_t TagSize = Alignment;
 constexpr std::int64_t OpenReserve = std::int64_t{1} << 62;
 constexpr std::size_t SmallestBlock = 0x1000;

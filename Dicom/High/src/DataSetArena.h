@@ -28,7 +28,11 @@ public:
     // Ends allocation; the arena lives on while objects of it do.
     void Close();
 
-    // size bytes aligned for any object, from the arena or, when it is
+    // The alignment of what Allocate gives: that of pointers and 8-byte
+    // numbers, which is all the elements, nodes and groups hold.
+    static constexpr std::size_t ObjectAlignment = alignof(void*);
+
+    // size bytes aligned to ObjectAlignment, from the arena or, when it is
     // null, from the heap; throws std::bad_alloc as operator new does.
     static void* Allocate(std::size_t size, DataSetArena* arena);
     static void Free(void* object);

@@ -353,6 +353,8 @@ VR::~VR()
     }
 }
 
+static_assert(alignof(VR) <= DataSetArena::ObjectAlignment);
+
 void* VR::operator new(std::size_t size)
 {
     return DataSetArena::Allocate(size, nullptr);

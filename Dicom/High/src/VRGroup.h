@@ -57,6 +57,9 @@ struct VRGroup
     }
 };
 
+static_assert(alignof(VRNode) <= DataSetArena::ObjectAlignment);
+static_assert(alignof(VRGroup) <= DataSetArena::ObjectAlignment);
+
 // What one element adds to its group in the explicit VR little-endian
 // coding: tag, VR and length (4 bytes more for the long forms, which an
 // unknown VR becomes when coded) and the value; an element with an item
