@@ -162,7 +162,7 @@ private:
         unsigned rules;
         enSpace space;
         // A formatting element's place among those opened: the parser
-        // takes the latest of a name first.
+        // takes the latest of a name first; 0 for one not to open again.
         unsigned nOrder = 0;
         // What a template's first tag made of it.
         enum class enContent
@@ -451,8 +451,9 @@ private:
             PopTo(FindInScope("button", kScope));
         if ((name == "option" || name == "optgroup") && IsTop("option"))
             Pop();
-        if (name == "a" || (name == "nobr" && FindInScope("nobr", kScope) >= 0))
-            CloseFormatting(name);
+        if ((name == "a" || (name == "nobr" && FindInScope("nobr", kScope) >= 0)) &&
+            CloseFormatting(name) == enEnd::Kept)
+            ForgetOpen(name);
         if ((name == "rb" || name == "rtc" || name == "rp" || name == "rt") &&
             FindInScope("ruby", kScope) >= 0)
             CloseImpliedEnds(name == "rp" || name == "rt" ? "rtc" : "");
@@ -555,6 +556,16 @@ private:
                 return enEnd::Kept;
         PopTo(nAt);
         return enEnd::Written;
+    }
+
+    // A formatting element the parser moved about and then let go of
+    // before opening another of its name: it stays open here, counted, but
+    // is not to be opened again.
+    void ForgetOpen(const std::string& name)
+    {
+        const int nAt = FindFromTop([&](const SOpen& open) { return open.name == name; }, kMarker);
+        if (nAt >= 0)
+            m_open[std::size_t(nAt)].nOrder = 0;
     }
 
     // False when the element would open beyond the bound: its start tag,
@@ -728,7 +739,8 @@ private:
             m_out += "</" + open.name + ">";
             if (open.rules & kMarker)
                 ForgetToMarker();
-            if ((open.rules & kFormatting) && static_cast<int>(m_open.size()) > nAt)
+            if ((open.rules & kFormatting) && open.nOrder != 0 &&
+                static_cast<int>(m_open.size()) > nAt)
                 Remember(std::move(open));
         }
         // What was left out above the elements closed closes with them.
