@@ -307,9 +307,12 @@ private:
             return false;
         if (IsForeignFor(tag))
         {
-            // Even a drawing or formula named there is the one around's.
+            // Even a drawing or formula named there is the one around's. No
+            // drawing or formula has a list of choices; the parser, taking
+            // one named so for HTML's while it closes a list within a
+            // table, stops the program.
             if (!BreaksOut(tag))
-                return OpenForeign(tag, m_open.back().space);
+                return tag.name != "select" && OpenForeign(tag, m_open.back().space);
             LeaveForeignContent();
         }
         if ((nRules & kTablePart) && IsInTableLeftOut())

@@ -7,8 +7,8 @@
 // picture its late sheet names is in; a navigation or a stop
 // dropping a load in progress; the pictures of a page asked for a few at a
 // time; a page printed to PDF; pictures of every kind blended over the
-// page, damaged ones left out, with dotted and dashed borders; and pages
-// nested tens of thousands deep.
+// page, damaged ones left out, with dotted and dashed borders; pages nested
+// tens of thousands deep; and a page whose parsing stopped the program.
 #include "HTMLView.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
@@ -934,5 +934,18 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
             EXPECT_GE(shown.left, 100);
         }
     }
+}
+// A list of choices named within a formula in a table, and another in the
+// formula's text: the layout engine's parser took the first for the second
+// as it closed that one, and stopped the program. The page shows.
+TEST_F(HTMLViewTest, AListOfChoicesNamedInAFormulaInATableDoesNotStopTheProgram)
+{
+    Write("choices.html", "<html><body><table><math><select><mi><select><table><tr><td>"
+                          "<img src=\"picture.bmp\" width=\"40\" height=\"30\">"
+                          "</td></tr></table></body></html>");
+    Open(Url("choices.html"));
+    const CRect shown = BoundsOf(ClientPictureOf(Browser()), kPictureColour);
+    EXPECT_EQ(shown.Width(), 40);
+    EXPECT_EQ(shown.Height(), 30);
 }
 } // namespace
