@@ -1,6 +1,7 @@
 #include "HTMLBrowser.h"
 
 #include "AfxPrint.h"
+#include "HTMLNesting.h"
 #include "MemDC.h"
 #include "PrintAbort.h"
 #include "WinClock.h"
@@ -87,6 +88,14 @@ bool IsPlainText(const HTMLResponse& response)
         return true;
     const std::string extension = LowerExtension(response.finalUrl);
     return response.contentType.empty() && (extension == "txt" || extension == "log");
+}
+
+// The page's document, its elements nested no deeper than the engine
+// takes in bounded time and stack.
+litehtml::document::ptr MakePage(const std::string& html, CHTMLContainer& container)
+{
+    return litehtml::document::createFromUTF8(LimitNesting(html).c_str(), &container,
+                                              &CHTMLContainer::GetContext());
 }
 
 // The address of the link an element lies in, empty when none.
@@ -548,8 +557,7 @@ void CHTMLBrowser::MakeDocument(const std::string& html, const std::string& base
     CRect client;
     GetClientRect(&client);
     pContainer->SetViewport(client.Width(), client.Height());
-    auto pDocument = litehtml::document::createFromUTF8(html.c_str(), pContainer.get(),
-                                                        &CHTMLContainer::GetContext());
+    auto pDocument = MakePage(html, *pContainer);
     // The old document gives its fonts back to its own container first.
     m_pDocument = std::move(pDocument);
     m_pContainer = std::move(pContainer);
@@ -820,8 +828,7 @@ void CHTMLBrowser::Print(bool bPrompt)
     CHTMLContainer container(MakeCallbacks(false), m_pImages, true);
     container.SetBaseURL(m_pContainer->GetBaseURL());
     container.SetViewport(nPageWidth, nPageHeight);
-    const auto pDocument = litehtml::document::createFromUTF8(m_source.c_str(), &container,
-                                                              &CHTMLContainer::GetContext());
+    const auto pDocument = MakePage(m_source, container);
     pDocument->render(nPageWidth);
     const std::vector<int> starts = PageStarts(*pDocument, nPageHeight);
     const std::string title = m_title.empty() ? m_url : m_title;

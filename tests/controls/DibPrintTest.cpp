@@ -77,6 +77,17 @@ protected:
         std::filesystem::remove(m_path);
     }
 
+    // Whether a file beside the output, its name starting with the
+    // output's, is there: the document being printed.
+    bool IsDocumentBeside() const
+    {
+        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().string().rfind(m_path + ".", 0) == 0)
+                return true;
+        return false;
+    }
+
     PdfPage PrintedPage()
     {
         std::vector<PdfPage> pages = RasterisePdf(m_path);
@@ -202,7 +213,8 @@ TEST_F(DibPrint, CancelInTheAbortDialogEndsTheJobAndDeletesTheFile)
             const HWND hDlg = FindWindowA(nullptr, "Printing");
             ASSERT_NE(hDlg, nullptr);
             bCancelFocused = GetFocus() == GetDlgItem(hDlg, IDCANCEL);
-            bFileStarted = std::filesystem::exists(m_path);
+            // The document is written beside the output until it ends.
+            bFileStarted = IsDocumentBeside() && !std::filesystem::exists(m_path);
             PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         });
     HDIB hdib = MakeSolidDib(8, 8, kInk);
@@ -213,6 +225,7 @@ TEST_F(DibPrint, CancelInTheAbortDialogEndsTheJobAndDeletesTheFile)
     EXPECT_TRUE(bCancelFocused);
     EXPECT_TRUE(bFileStarted);
     EXPECT_FALSE(std::filesystem::exists(m_path));
+    EXPECT_FALSE(IsDocumentBeside());
     EXPECT_EQ(FindWindowA(nullptr, "Printing"), nullptr);
 }
 

@@ -6,9 +6,9 @@
 // on their way, the window answering meanwhile; a page not whole until the
 // picture its late sheet names is in; a navigation or a stop
 // dropping a load in progress; the pictures of a page asked for a few at a
-// time; a page printed to PDF; and pictures of every
-// kind blended over the page, damaged ones left out, with dotted and dashed
-// borders.
+// time; a page printed to PDF; pictures of every kind blended over the
+// page, damaged ones left out, with dotted and dashed borders; pages nested
+// tens of thousands deep; and a page whose parsing stopped the program.
 #include "HTMLView.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
@@ -883,5 +883,69 @@ TEST_F(HTMLViewTest, AHugeBoxShowsItsTopAsAShorterOneDoes)
             EXPECT_EQ(runs[i], 12) << i;
         else
             EXPECT_TRUE(runs[i] >= 11 && runs[i] <= 13) << i << ": " << runs[i];
+}
+// Pages of tens of thousands of elements of a kind nested in one another,
+// never closed or closed in the end, open in bounded time and stack: the
+// elements nest only a few hundred deep, and what lies deeper goes into the
+// element at that depth. The picture and text at the bottom of the page
+// show; where each block moves its content a pixel to the right, they stand
+// in view, a few hundred pixels in at most, not thousands.
+TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
+{
+    struct SNesting
+    {
+        const char* pszOpen;
+        const char* pszClose;
+        int nDepth;
+    };
+    const SNesting nestings[] = {
+        {"<div>", "", 25000},
+        {"<div>", "</div>", 6000},
+        {"<span>", "", 6000},
+        {"<table><tr><td>", "", 6000},
+        {"<table><tr><td>", "</td></tr></table>", 2000},
+        {"<ul><li>", "", 6000},
+        {"<b><i>", "", 6000},
+        {"<div style=\"margin-left:1px\">", "", 6000},
+    };
+    for (const SNesting& nesting : nestings)
+    {
+        std::string page = "<html><head><style>*{margin:0;padding:0;border-spacing:0}</style>"
+                           "</head><body>";
+        for (int i = 0; i < nesting.nDepth; ++i)
+            page += nesting.pszOpen;
+        page += "<img src=\"picture.bmp\" width=\"40\" height=\"30\"><br>Deepest";
+        for (int i = 0; i < nesting.nDepth; ++i)
+            page += nesting.pszClose;
+        Write("nested.html", page + "</body></html>");
+        Open(Url("nested.html"));
+        const WindowPicture picture = ClientPictureOf(Browser());
+        const CRect shown = BoundsOf(picture, kPictureColour);
+        EXPECT_EQ(shown.Width(), 40) << nesting.pszOpen << nesting.nDepth;
+        EXPECT_EQ(shown.Height(), 30) << nesting.pszOpen << nesting.nDepth;
+        EXPECT_GT(CountPixelsNear(
+                      picture, CRect(shown.left, shown.bottom, shown.left + 100, shown.bottom + 30),
+                      RGB(0, 0, 0), 60),
+                  20)
+            << nesting.pszOpen << nesting.nDepth << ": no text below the picture";
+        if (std::string(nesting.pszOpen).find("margin") != std::string::npos)
+        {
+            DumpPicture(m_view.m_hWnd, "html-view-deeply-nested");
+            EXPECT_GE(shown.left, 100);
+        }
+    }
+}
+// A list of choices named within a formula in a table, and another in the
+// formula's text: the layout engine's parser took the first for the second
+// as it closed that one, and stopped the program. The page shows.
+TEST_F(HTMLViewTest, AListOfChoicesNamedInAFormulaInATableDoesNotStopTheProgram)
+{
+    Write("choices.html", "<html><body><table><math><select><mi><select><table><tr><td>"
+                          "<img src=\"picture.bmp\" width=\"40\" height=\"30\">"
+                          "</td></tr></table></body></html>");
+    Open(Url("choices.html"));
+    const CRect shown = BoundsOf(ClientPictureOf(Browser()), kPictureColour);
+    EXPECT_EQ(shown.Width(), 40);
+    EXPECT_EQ(shown.Height(), 30);
 }
 } // namespace

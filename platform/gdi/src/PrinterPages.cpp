@@ -77,9 +77,8 @@ int PrinterPages::StartDoc(const DOCINFOA& info)
         std::fprintf(stderr, "printing: \"%s\" has no file to print to\n", m_title.c_str());
         return SP_ERROR;
     }
-    if (IsFile())
-        SetAsideOutput();
-    m_pPdf = cairo_pdf_surface_create(m_pdfPath.c_str(), GDI_PRINTER_PAGE_WIDTH * kPointsPerPixel,
+    m_writePath = IsFile() ? PathToWrite() : m_pdfPath;
+    m_pPdf = cairo_pdf_surface_create(m_writePath.c_str(), GDI_PRINTER_PAGE_WIDTH * kPointsPerPixel,
                                       GDI_PRINTER_PAGE_HEIGHT * kPointsPerPixel);
     if (cairo_surface_status(m_pPdf) != CAIRO_STATUS_SUCCESS)
     {
@@ -173,35 +172,35 @@ void PrinterPages::DropPage()
     m_pPage = nullptr;
 }
 
-void PrinterPages::SetAsideOutput()
+std::string PrinterPages::PathToWrite() const
 {
-    m_asidePath.clear();
-    // Only a file is replaced: a folder of that name stays where it is and
-    // the document cannot start.
+    // A job takes as long as its pages: the user's file is only replaced,
+    // whole, once the document is done, and stays as it was meanwhile and
+    // when the job is cancelled or the program ends before. Anything else
+    // at the output path (a device, a pipe) is written itself; a folder
+    // there stays where it is and the document cannot start.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(m_pdfPath, error))
-        return;
-    const std::string aside =
-        m_pdfPath + "." + std::to_string(getpid()) + "-" + std::to_string(gNextJob) + ".tmp";
-    if (std::rename(m_pdfPath.c_str(), aside.c_str()) == 0)
-        m_asidePath = aside;
+    const std::filesystem::file_status status = std::filesystem::status(m_pdfPath, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return m_pdfPath;
+    return m_pdfPath + "." + std::to_string(getpid()) + "-" + std::to_string(gNextJob) + ".tmp";
 }
 
 bool PrinterPages::CloseDocument(bool bKeep)
 {
     cairo_surface_finish(m_pPdf);
-    const bool bWritten = cairo_surface_status(m_pPdf) == CAIRO_STATUS_SUCCESS;
+    bool bWritten = cairo_surface_status(m_pPdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(m_pPdf);
     m_pPdf = nullptr;
-    const bool bKept = bKeep && bWritten;
-    if (!bKept)
-        std::remove(m_pdfPath.c_str());
-    // The file the document was to replace goes back when the document is
-    // not kept, and only then.
-    if (!m_asidePath.empty() && bKept)
-        std::remove(m_asidePath.c_str());
-    else if (!m_asidePath.empty())
-        std::rename(m_asidePath.c_str(), m_pdfPath.c_str());
-    m_asidePath.clear();
+    const bool bReplacing = m_writePath != m_pdfPath;
+    if (bKeep && bWritten && bReplacing && std::rename(m_writePath.c_str(), m_pdfPath.c_str()) != 0)
+    {
+        std::fprintf(stderr, "printing: cannot replace %s\n", m_pdfPath.c_str());
+        bWritten = false;
+    }
+    // What was written goes unless kept, but an output written itself
+    // stays: it is no file of ours.
+    if (!(bKeep && bWritten) && (bReplacing || !IsFile()))
+        std::remove(m_writePath.c_str());
     return bWritten;
 }

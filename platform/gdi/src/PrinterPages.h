@@ -36,18 +36,18 @@ public:
 private:
     bool IsFile() const;
     void DropPage();
-    // Moves a file already at the output path aside, so that a document
-    // that fails or is cancelled can put it back.
-    void SetAsideOutput();
-    // Finishes the PDF; the file stays only when bKeep, else the file it
-    // was to replace is put back.
+    // Where the PDF of the output file is written while the job runs.
+    std::string PathToWrite() const;
+    // Finishes the PDF; when bKeep it takes the output's place, else it
+    // goes and the output stays as it was.
     bool CloseDocument(bool bKeep);
 
     std::string m_destination;
     std::string m_output;
     std::string m_title;
     std::string m_pdfPath;
-    std::string m_asidePath;
+    // The output path, or a file beside it the finished PDF replaces it by.
+    std::string m_writePath;
     int m_nCopies;
     ABORTPROC m_abortProc = nullptr;
     _cairo_surface* m_pPdf = nullptr;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -173,20 +176,61 @@ HDC PrintPageOverEarlierFile(const std::string& path, const char* pszName)
     EXPECT_GT(EndPage(hdc), 0);
     return hdc;
 }
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+// The files in the output's folder whose names start with the output's.
+std::vector<std::string> FilesBeside(const std::string& path)
+{
+    std::vector<std::string> beside;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string().rfind(path + ".", 0) == 0)
+            beside.push_back(entry.path().string());
+    return beside;
+}
 } // namespace
 
 TEST(PrinterDC, AbortedDocumentLeavesTheFileItWouldHaveReplaced)
 {
     const std::string path = OutputPath("kept.pdf");
     HDC hdc = PrintPageOverEarlierFile(path, "Aborted");
+    EXPECT_EQ(TextOf(path), "an earlier document");
     EXPECT_GT(AbortDoc(hdc), 0);
     DeleteDC(hdc);
-    std::ifstream kept(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(kept)), {});
-    EXPECT_EQ(text, "an earlier document");
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_EQ(entry.path().string().rfind(path + ".", 0), std::string::npos) << entry.path();
+    EXPECT_EQ(TextOf(path), "an earlier document");
+    EXPECT_EQ(FilesBeside(path), std::vector<std::string>());
+    std::filesystem::remove(path);
+}
+
+// A job of many pages takes minutes: the program may end meanwhile, and
+// the file the job was to replace is still whole then.
+TEST(PrinterDCDeathTest, AProgramEndingDuringAJobLeavesTheFileItWasToReplace)
+{
+    const std::string path = OutputPath("killed.pdf");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int nSignal : {0, SIGKILL})
+    {
+        std::ofstream(path, std::ios::binary) << "an earlier document";
+        const auto endDuringJob = [&]
+        {
+            PrintPageOverEarlierFile(path, "Killed");
+            if (nSignal != 0)
+                raise(nSignal);
+            _exit(0);
+        };
+        if (nSignal != 0)
+            EXPECT_EXIT(endDuringJob(), testing::KilledBySignal(nSignal), "");
+        else
+            EXPECT_EXIT(endDuringJob(), testing::ExitedWithCode(0), "");
+        EXPECT_EQ(TextOf(path), "an earlier document") << nSignal;
+        for (const std::string& left : FilesBeside(path))
+            std::filesystem::remove(left);
+    }
     std::filesystem::remove(path);
 }
 
@@ -205,9 +249,12 @@ TEST(PrinterDC, FinishedDocumentReplacesTheFile)
 {
     const std::string path = OutputPath("replaced.pdf");
     HDC hdc = PrintPageOverEarlierFile(path, "Replacing");
+    // The file stays as it was while the job runs.
+    EXPECT_EQ(TextOf(path), "an earlier document");
     ASSERT_GT(EndDoc(hdc), 0);
     DeleteDC(hdc);
     EXPECT_EQ(RasterisePdf(path, 30).size(), 1u);
+    EXPECT_EQ(FilesBeside(path), std::vector<std::string>());
     std::filesystem::remove(path);
 }
 
