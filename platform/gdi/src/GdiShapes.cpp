@@ -126,6 +126,43 @@ private:
     int m_x0 = 0;
     int m_x1 = 0;
 };
+// Where the steps of a line are along its dash pattern: the pattern's
+// element a step falls in and how far into it, carried from step to step.
+// Without a pattern every step is on.
+class DashPosition
+{
+public:
+    // At the position at of the pattern, whose lengths add up to period.
+    DashPosition(const std::vector<int>& pattern, std::int64_t period, std::int64_t at)
+        : m_pattern(pattern)
+    {
+        if (period == 0)
+            return;
+        m_nInto = at % period;
+        while (m_nInto >= pattern[m_k])
+        {
+            m_nInto -= pattern[m_k];
+            ++m_k;
+        }
+    }
+    bool IsOn() const { return m_k % 2 == 0; }
+    void Step()
+    {
+        if (m_pattern.empty())
+            return;
+        ++m_nInto;
+        while (m_nInto >= m_pattern[m_k])
+        {
+            m_nInto -= m_pattern[m_k];
+            m_k = m_k + 1 < m_pattern.size() ? m_k + 1 : 0;
+        }
+    }
+
+private:
+    const std::vector<int>& m_pattern;
+    std::size_t m_k = 0;
+    std::int64_t m_nInto = 0;
+};
 } // namespace
 
 void AddThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& pattern,
@@ -178,34 +215,29 @@ void AddThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& p
     const std::int64_t minorStart = xMajor ? a.y : a.x;
     const std::int64_t minorLo = xMajor ? bounds.top : bounds.left;
     const std::int64_t minorHi = xMajor ? bounds.bottom : bounds.right;
+    // The coordinates, the dash position and the minor remainder are carried
+    // from step to step.
+    std::int64_t majorAt = start + sMajor * iFrom;
+    std::int64_t minorAt = minorStart + sMinor * minor;
+    const std::int64_t minorStep = 2 * minorExtent;
+    DashPosition dash(pattern, period, styleOffset + iFrom);
     RunCollector runs;
     for (std::int64_t i = iFrom; i < iTo; ++i)
     {
-        const std::int64_t majorAt = start + sMajor * i;
-        const std::int64_t minorAt = minorStart + sMinor * minor;
-        remainder += 2 * minorExtent;
+        if (minorAt >= minorLo && minorAt < minorHi)
+        {
+            const std::int64_t x = xMajor ? majorAt : minorAt;
+            const std::int64_t y = xMajor ? minorAt : majorAt;
+            runs.Add(dash.IsOn() ? on : off, int(x), int(y));
+        }
+        dash.Step();
+        majorAt += sMajor;
+        remainder += minorStep;
         if (remainder >= denominator)
         {
             remainder -= denominator;
-            ++minor;
+            minorAt += sMinor;
         }
-        if (minorAt < minorLo || minorAt >= minorHi)
-            continue;
-        const std::int64_t x = xMajor ? majorAt : minorAt;
-        const std::int64_t y = xMajor ? minorAt : majorAt;
-        bool isOn = true;
-        if (period > 0)
-        {
-            std::int64_t position = (styleOffset + i) % period;
-            std::size_t k = 0;
-            while (position >= pattern[k])
-            {
-                position -= pattern[k];
-                ++k;
-            }
-            isOn = (k % 2) == 0;
-        }
-        runs.Add(isOn ? on : off, int(x), int(y));
     }
     if (period > 0)
         styleOffset = int((styleOffset + major) % period);
