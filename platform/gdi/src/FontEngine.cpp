@@ -365,6 +365,8 @@ FT_FaceRec_* FontEngine::FaceForChar(RealFont& font, char32_t ch, std::uint32_t&
 
 std::int64_t FontEngine::GetAdvance(RealFont& font, char32_t ch)
 {
+    if (ch < font.m_asciiAdvances.size() && font.m_asciiAdvances[ch] >= 0)
+        return font.m_asciiAdvances[ch];
     auto it = font.m_advances.find(ch);
     if (it != font.m_advances.end())
         return it->second;
@@ -381,6 +383,8 @@ std::int64_t FontEngine::GetAdvance(RealFont& font, char32_t ch)
             advance += Round26(font.m_emY / 24.0);
     }
     font.m_advances.emplace(ch, advance);
+    if (ch < font.m_asciiAdvances.size())
+        font.m_asciiAdvances[ch] = advance;
     return advance;
 }
 
@@ -435,22 +439,6 @@ const CachedGlyph& FontEngine::GetGlyph(RealFont& font, char32_t ch, int subX, i
     if (font.m_glyphs.size() >= kMaxCachedGlyphs)
         font.m_glyphs.clear();
     return font.m_glyphs.emplace(key, Rasterize(font, ch, subX, subY)).first->second;
-}
-
-void FontEngine::Render(RealFont& font, char32_t ch, std::int64_t penX, std::int64_t penY,
-                        const std::function<void(const GlyphImage&, int, int)>& draw)
-{
-    const CachedGlyph& glyph = GetGlyph(font, ch, int(penX & 63), int(penY & 63));
-    if (glyph.coverage.empty())
-        return;
-    GlyphImage image;
-    image.left = glyph.left;
-    image.top = glyph.top;
-    image.width = glyph.width;
-    image.height = glyph.height;
-    image.pitch = glyph.width;
-    image.pCoverage = glyph.coverage.data();
-    draw(image, int(penX >> 6), int(penY >> 6));
 }
 
 std::u32string DecodeAnsi(const char* text, int length)

@@ -5,8 +5,8 @@
 
 #include "WinGdi.h"
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +32,12 @@ class RealFont
 {
 public:
     ~RealFont();
+    static std::array<std::int64_t, 128> MakeUnmeasured()
+    {
+        std::array<std::int64_t, 128> advances{};
+        advances.fill(-1);
+        return advances;
+    }
 
     TEXTMETRICA m_metrics{};
     std::string m_faceName;  // the installed family used
@@ -48,6 +54,9 @@ public:
     FT_FaceRec_* m_face = nullptr;
     std::map<std::string, FT_FaceRec_*> m_fallbacks;       // file -> face for missing glyphs
     std::unordered_map<char32_t, std::int64_t> m_advances; // 26.6 pixels
+    // The advances of ASCII characters, which labels are made of, by
+    // character; negative until measured.
+    std::array<std::int64_t, 128> m_asciiAdvances = MakeUnmeasured();
     // By character and subpixel pen offset: labels repainted at the same
     // places take their glyphs from here instead of rasterising again.
     std::unordered_map<std::uint64_t, CachedGlyph> m_glyphs;
@@ -75,11 +84,20 @@ public:
     RealFont* Realize(const LOGFONTA& font, int deviceHeight, int deviceWidth);
     // The advance of a character in 26.6 pixels along the baseline.
     std::int64_t GetAdvance(RealFont& font, char32_t ch);
-    // Renders a character with the pen at (penX, penY) in 26.6 pixels; the
-    // callback receives the coverage of the glyph. A glyph is rasterised
-    // once per font, character and subpixel offset of the pen.
-    void Render(RealFont& font, char32_t ch, std::int64_t penX, std::int64_t penY,
-                const std::function<void(const GlyphImage&, int originX, int originY)>& draw);
+    // Renders a character with the pen at (penX, penY) in 26.6 pixels; draw
+    // receives the coverage of the glyph and the pen's pixel (originX,
+    // originY). A glyph is rasterised once per font, character and subpixel
+    // offset of the pen.
+    template <typename DrawFn>
+    void Render(RealFont& font, char32_t ch, std::int64_t penX, std::int64_t penY, DrawFn&& draw)
+    {
+        const CachedGlyph& glyph = GetGlyph(font, ch, int(penX & 63), int(penY & 63));
+        if (glyph.coverage.empty())
+            return;
+        const GlyphImage image{glyph.left,   glyph.top,   glyph.width,
+                               glyph.height, glyph.width, glyph.coverage.data()};
+        draw(image, int(penX >> 6), int(penY >> 6));
+    }
     // How many glyphs were rasterised so far (the rest came from the cache).
     std::uint64_t GetRasterizedCount() const { return m_nRasterized; }
     // Off: every glyph is rasterised each time it is drawn, for comparison.

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,9 +11,41 @@
 
 namespace
 {
-// One channel of the text over the destination at coverage k:
-// (t k + d (255 - k) + 127) / 255, where the sum stays under 65535 and
-// (x + 1 + (x >> 8)) >> 8 is x / 255.
+#if defined(__SSE2__)
+// Two pixels' channels of the text over the destination at coverage k in
+// 16-bit lanes: (t k + d (255 - k) + 127) / 255, where the sum stays under
+// 65535 and (x + 1 + (x >> 8)) >> 8 is x / 255.
+__m128i BlendLanes(__m128i text, __m128i destination, __m128i k)
+{
+    const __m128i x = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(text, k),
+                      _mm_mullo_epi16(destination, _mm_sub_epi16(_mm_set1_epi16(255), k))),
+        _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                          8);
+}
+
+// Up to four pixels of glyph coverage blended in the text colour, their
+// coverage in the low bytes of coverage, pixels without coverage keeping
+// all their bits; textLanes holds the text colour's channels in
+// the 16-bit lanes of two pixels.
+__m128i BlendFourPixels(__m128i textLanes, __m128i pixels, std::uint32_t coverage)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Each pixel's coverage in the four bytes of its pixel.
+    __m128i k = _mm_cvtsi32_si128(int(coverage));
+    k = _mm_unpacklo_epi8(k, k);
+    k = _mm_unpacklo_epi16(k, k);
+    const __m128i low =
+        BlendLanes(textLanes, _mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(k, zero));
+    const __m128i high =
+        BlendLanes(textLanes, _mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(k, zero));
+    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0xFFFFFF));
+    const __m128i uncovered = _mm_cmpeq_epi8(k, zero);
+    return _mm_or_si128(_mm_and_si128(uncovered, pixels), _mm_andnot_si128(uncovered, blended));
+}
+#else
+// One channel of the same blend.
 std::uint32_t BlendChannel(std::uint32_t t, std::uint32_t d, std::uint32_t k)
 {
     const std::uint32_t x = t * k + d * (255 - k) + 127;
@@ -39,49 +70,20 @@ void BlendCoveragePixels(std::uint32_t* out, const std::uint8_t* coverage, int c
                  (BlendChannel(green, (d >> 8) & 0xFF, k) << 8) | BlendChannel(blue, d & 0xFF, k);
     }
 }
-
-#if defined(__SSE2__)
-// Two pixels' channels of the same blend in 16-bit lanes, every lane
-// under 65535 as in BlendChannel.
-__m128i BlendLanes(__m128i text, __m128i destination, __m128i k)
-{
-    const __m128i x = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(text, k),
-                      _mm_mullo_epi16(destination, _mm_sub_epi16(_mm_set1_epi16(255), k))),
-        _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
-}
-
-// Up to four pixels blended as BlendCoveragePixels does, their coverage in
-// the low bytes of coverage; textLanes holds the text colour's channels in
-// the 16-bit lanes of two pixels.
-__m128i BlendFourPixels(__m128i textLanes, __m128i pixels, std::uint32_t coverage)
-{
-    const __m128i zero = _mm_setzero_si128();
-    // Each pixel's coverage in the four bytes of its pixel.
-    __m128i k = _mm_cvtsi32_si128(int(coverage));
-    k = _mm_unpacklo_epi8(k, k);
-    k = _mm_unpacklo_epi16(k, k);
-    const __m128i low =
-        BlendLanes(textLanes, _mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(k, zero));
-    const __m128i high =
-        BlendLanes(textLanes, _mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(k, zero));
-    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0xFFFFFF));
-    const __m128i uncovered = _mm_cmpeq_epi8(k, zero);
-    return _mm_or_si128(_mm_and_si128(uncovered, pixels), _mm_andnot_si128(uncovered, blended));
-}
 #endif
 
-// A row of glyph coverage blended in the text colour, several pixels at a
+// A row of glyph coverage blended in the text colour, four pixels at a
 // time where the processor allows it; the same results as one at a time.
-void BlendCoverageRow(std::uint32_t* out, const std::uint8_t* coverage, int count,
-                      std::uint32_t text)
+// Full coverage gives exactly the text colour, (255 t + 127) / 255 being t,
+// so four such pixels are stored without blending.
+[[gnu::always_inline]] inline void
+BlendCoverageRow(std::uint32_t* out, const std::uint8_t* coverage, int count, std::uint32_t text)
 {
-    int i = 0;
 #if defined(__SSE2__)
     const __m128i textLanes =
         _mm_unpacklo_epi8(_mm_set1_epi32(int(text & 0xFFFFFF)), _mm_setzero_si128());
+    const __m128i solid = _mm_set1_epi32(int(text & 0xFFFFFF));
+    int i = 0;
     for (; i + 4 <= count; i += 4)
     {
         std::uint32_t k4 = 0;
@@ -89,46 +91,78 @@ void BlendCoverageRow(std::uint32_t* out, const std::uint8_t* coverage, int coun
         if (k4 == 0)
             continue;
         auto* pixels = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(pixels, BlendFourPixels(textLanes, _mm_loadu_si128(pixels), k4));
+        if (k4 == 0xFFFFFFFF)
+            _mm_storeu_si128(pixels, solid);
+        else
+            _mm_storeu_si128(pixels, BlendFourPixels(textLanes, _mm_loadu_si128(pixels), k4));
     }
-    if (i + 2 <= count)
+    // The last one to three pixels, their missing neighbours uncovered.
+    const std::uint8_t* k = coverage + i;
+    std::uint32_t* last = out + i;
+    switch (count - i)
     {
-        const std::uint32_t k2 = coverage[i] | (std::uint32_t(coverage[i + 1]) << 8);
-        auto* pixels = reinterpret_cast<__m128i*>(out + i);
-        if (k2 != 0)
+    case 1:
+        if (k[0] != 0)
+            *last = std::uint32_t(
+                _mm_cvtsi128_si32(BlendFourPixels(textLanes, _mm_cvtsi32_si128(int(*last)), k[0])));
+        break;
+    case 2:
+        if (const std::uint32_t k2 = k[0] | (std::uint32_t(k[1]) << 8); k2 != 0)
+        {
+            auto* pixels = reinterpret_cast<__m128i*>(last);
             _mm_storel_epi64(pixels, BlendFourPixels(textLanes, _mm_loadl_epi64(pixels), k2));
-        i += 2;
+        }
+        break;
+    case 3:
+        if (const std::uint32_t k3 =
+                k[0] | (std::uint32_t(k[1]) << 8) | (std::uint32_t(k[2]) << 16);
+            k3 != 0)
+        {
+            auto* pixels = reinterpret_cast<__m128i*>(last);
+            const __m128i blended = BlendFourPixels(
+                textLanes,
+                _mm_unpacklo_epi64(_mm_loadl_epi64(pixels), _mm_cvtsi32_si128(int(last[2]))), k3);
+            _mm_storel_epi64(pixels, blended);
+            last[2] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(blended, 8)));
+        }
+        break;
+    default:
+        break;
     }
+#else
+    BlendCoveragePixels(out, coverage, count, text);
 #endif
-    BlendCoveragePixels(out + i, coverage + i, count - i, text);
+}
+
+// A glyph's rows of coverage (pitch bytes apart) blended in the text colour
+// into rows of pixels stride pixels apart.
+void BlendCoverageRows(std::uint32_t* out, std::ptrdiff_t stride, const std::uint8_t* coverage,
+                       int pitch, int width, int height, std::uint32_t text)
+{
+    for (int row = 0; row < height; ++row)
+        BlendCoverageRow(out + row * stride, coverage + std::ptrdiff_t(row) * pitch, width, text);
 }
 } // namespace
 
-std::vector<std::int64_t> GetAdvances(RealFont& font, const std::u32string& text)
-{
-    std::vector<std::int64_t> out;
-    out.reserve(text.size());
-    for (char32_t c : text)
-        out.push_back(FontEngine::Get().GetAdvance(font, c));
-    return out;
-}
-
-int GetTextWidth(RealFont& font, const std::u32string& text)
+std::int64_t GetAdvanceSum(RealFont& font, std::u32string_view text)
 {
     std::int64_t total = 0;
-    for (std::int64_t a : GetAdvances(font, text))
-        total += a;
-    return int((total + 32) >> 6);
+    for (char32_t c : text)
+        total += FontEngine::Get().GetAdvance(font, c);
+    return total;
+}
+
+int GetTextWidth(RealFont& font, std::u32string_view text)
+{
+    return int((GetAdvanceSum(font, text) + 32) >> 6);
 }
 
 void Painter::DrawGlyphRun(const GlyphRun& run)
 {
     RealFont& font = *run.pFont;
     const TEXTMETRICA& tm = font.m_metrics;
-    const std::vector<std::int64_t> advances = GetAdvances(font, run.text);
-    std::int64_t total = 0;
-    for (std::int64_t a : advances)
-        total += a;
+    FontEngine& engine = FontEngine::Get();
+    const std::int64_t total = GetAdvanceSum(font, run.text);
     const double c = std::cos(font.m_escapement);
     const double s = std::sin(font.m_escapement);
     // Offsets of the baseline origin from the reference point, along and
@@ -153,17 +187,20 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
     // A box along the baseline: [a0, a1) along it, [d0, d1) below it.
     auto fillQuad = [&](double a0, double a1, double d0, double d1, std::uint32_t pixel)
     {
-        std::vector<POINT> quad;
-        for (const auto& [a, d] :
-             {std::pair{a0, d0}, std::pair{a1, d0}, std::pair{a1, d1}, std::pair{a0, d1}})
-            quad.push_back(POINT{SaturatedCoordinate(std::round(ox + a * c + d * s)),
-                                 SaturatedCoordinate(std::round(oy - a * s + d * c))});
+        const auto corner = [&](double a, double d)
+        {
+            return POINT{SaturatedCoordinate(std::round(ox + a * c + d * s)),
+                         SaturatedCoordinate(std::round(oy - a * s + d * c))};
+        };
+        const POINT first = corner(a0, d0);
+        const POINT third = corner(a1, d1);
         if (font.m_escapement == 0)
         {
-            FillRect(RECT{quad[0].x, quad[0].y, quad[2].x, quad[2].y}, PaintSource::Solid(pixel),
+            FillRect(RECT{first.x, first.y, third.x, third.y}, PaintSource::Solid(pixel),
                      R2_COPYPEN);
             return;
         }
+        const std::vector<POINT> quad{first, corner(a1, d0), third, corner(a0, d1)};
         FillCoverage(PolygonCoverage(quad, ALTERNATE, GetWindow(1)), PaintSource::Solid(pixel),
                      R2_COPYPEN);
     };
@@ -181,9 +218,10 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
         {
             MarkDirty(box.top, box.left, box.right);
             MarkDirty(box.bottom - 1, box.left, box.right);
-            for (int row = 0; row < g.height; ++row)
-                BlendCoverageRow(m_surface.Row(top + row + m_origin.y) + left + m_origin.x,
-                                 g.pCoverage + row * g.pitch, g.width, textPixel);
+            std::uint32_t* first = m_surface.Row(top + m_origin.y) + left + m_origin.x;
+            const std::ptrdiff_t stride =
+                g.height > 1 ? m_surface.Row(top + 1 + m_origin.y) + left + m_origin.x - first : 0;
+            BlendCoverageRows(first, stride, g.pCoverage, g.pitch, g.width, g.height, textPixel);
             return;
         }
         for (int row = 0; row < g.height; ++row)
@@ -205,8 +243,6 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
                      });
         }
     };
-    // Made once for the run rather than for every glyph.
-    const std::function<void(const GlyphImage&, int, int)> blend = blendGlyph;
     // Glyphs whose pen position lies further from the clip than any glyph
     // of the font reaches, however turned, are not rendered at all.
     const RECT seen = GetWindow(0);
@@ -222,11 +258,12 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
         const double px = ox + (pen / 64.0) * c;
         const double py = oy - (pen / 64.0) * s;
         if (isNear(px, py))
-            FontEngine::Get().Render(font, run.text[i], std::llround(px * 64),
-                                     std::llround(py * 64), blend);
+            engine.Render(font, run.text[i], std::llround(px * 64), std::llround(py * 64),
+                          blendGlyph);
+        const std::int64_t advance = engine.GetAdvance(font, run.text[i]);
         if (int(i) == run.nUnderlineIndex)
-            fillQuad(pen / 64.0, (pen + advances[i]) / 64.0, 1, 2, textPixel);
-        pen += advances[i];
+            fillQuad(pen / 64.0, (pen + advance) / 64.0, 1, 2, textPixel);
+        pen += advance;
     }
     const double width = total / 64.0;
     if (font.m_bUnderline)

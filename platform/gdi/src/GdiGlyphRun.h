@@ -8,11 +8,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct GlyphRun
 {
     RealFont* pFont = nullptr;
-    std::u32string text;
+    std::u32string_view text; // held by the caller while the run is drawn
     int nUnderlineIndex = -1; // the prefix-underlined character
     // The reference point in device pixels and how the run aligns to it
     // (TA_LEFT, TA_CENTER, TA_RIGHT with TA_TOP, TA_BASELINE, TA_BOTTOM).
@@ -26,7 +27,7 @@ struct GlyphRun
     std::optional<RECT> opaqueRect;
 };
 
-// The advances of a run's characters in 26.6 pixels, and their sum in
+// The sum of the advances of a run's characters in 26.6 pixels, and in
 // whole pixels.
-std::vector<std::int64_t> GetAdvances(RealFont& font, const std::u32string& text);
-int GetTextWidth(RealFont& font, const std::u32string& text);
+std::int64_t GetAdvanceSum(RealFont& font, std::u32string_view text);
+int GetTextWidth(RealFont& font, std::u32string_view text);

@@ -318,3 +318,61 @@ TEST(Text, GlyphsBlendTheTextColourByCoverageOnEverySurface)
     DeleteDC(dc24);
     DeleteObject(rgb24);
 }
+
+// Glyphs large and bold enough to cover whole runs of pixels, drawn over a
+// background whose every pixel differs (its alpha byte included): each
+// pixel is the text colour weighed against its own background by the
+// glyph's coverage, read from the same text drawn white on black, where a
+// channel is the coverage itself. Whole coverage gives exactly the text
+// colour, no coverage leaves the pixel's word untouched, and both occur.
+TEST(Text, CoveredPixelsTakeTheBlendOfTheirOwnCoverageWhateverTheColours)
+{
+    const std::uint32_t colours[] = {0x000000, 0xFFFFFF, 0xFA0383, 0x01FE80, 0x7F807F};
+    const auto blend = [](std::uint32_t t, std::uint32_t d, std::uint32_t k)
+    { return (t * k + d * (255 - k) + 127) / 255; };
+    const char* label = "H M 8 W | l . @";
+    for (const int height : {-40, -23})
+    {
+        const auto paint = [&](HDC dc, COLORREF text)
+        {
+            FontScope f(dc, MakeFont("Arial", height, FW_BOLD));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, text);
+            for (int i = 0; i < 4; ++i)
+                TextOutA(dc, 2 + i * 9, 2 + i * 48, label, int(std::strlen(label)));
+        };
+        GdiTestSurface coverage(420, 200, RGB(0, 0, 0));
+        paint(coverage.Dc(), RGB(255, 255, 255));
+        for (const std::uint32_t text : colours)
+        {
+            GdiTestSurface s(420, 200);
+            const auto background = [](int x, int y)
+            { return 0xA5000000u | std::uint32_t(x * 2654435761u + y * 40503u) >> 8; };
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    s.SetWord(x, y, background(x, y));
+            paint(s.Dc(), RGB(text >> 16, (text >> 8) & 0xFF, text & 0xFF));
+            const std::vector<std::uint32_t> pixels = s.Snapshot();
+            int nWhole = 0;
+            int nPartial = 0;
+            int nDifferent = 0;
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                {
+                    const std::uint32_t k = GetRValue(coverage.At(x, y));
+                    const std::uint32_t d = background(x, y);
+                    std::uint32_t expected = d;
+                    if (k != 0)
+                        expected = (blend(text >> 16, (d >> 16) & 0xFF, k) << 16) |
+                                   (blend((text >> 8) & 0xFF, (d >> 8) & 0xFF, k) << 8) |
+                                   blend(text & 0xFF, d & 0xFF, k);
+                    nWhole += k == 255 ? 1 : 0;
+                    nPartial += k != 0 && k != 255 ? 1 : 0;
+                    nDifferent += pixels[std::size_t(y * s.Width() + x)] != expected ? 1 : 0;
+                }
+            EXPECT_EQ(nDifferent, 0) << height << " " << std::hex << text;
+            EXPECT_GT(nWhole, 400) << height;
+            EXPECT_GT(nPartial, 400) << height;
+        }
+    }
+}
