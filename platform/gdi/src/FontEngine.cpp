@@ -415,7 +415,8 @@ CachedGlyph FontEngine::Rasterize(RealFont& font, char32_t ch, int subX, int sub
     glyph.top = slot->bitmap_top;
     glyph.width = int(slot->bitmap.width);
     glyph.height = int(slot->bitmap.rows);
-    glyph.coverage.resize(std::size_t(glyph.width) * std::size_t(glyph.height));
+    const std::size_t size = std::size_t(glyph.width) * std::size_t(glyph.height);
+    glyph.coverage.resize(size == 0 ? 0 : size + CachedGlyph::kCoverageSlack);
     for (int row = 0; row < glyph.height; ++row)
         std::memcpy(glyph.coverage.data() + std::size_t(row) * std::size_t(glyph.width),
                     slot->bitmap.buffer + std::ptrdiff_t(row) * slot->bitmap.pitch,

@@ -17,8 +17,12 @@ struct FT_FaceRec_;
 
 // A glyph as rendered once for a font and a subpixel pen offset: its
 // coverage rows (pitch = width) and where they sit relative to the pen.
+// Blending reads coverage eight bytes at a time, so kCoverageSlack bytes
+// follow the last row.
 struct CachedGlyph
 {
+    static constexpr std::size_t kCoverageSlack = 7;
+
     int left = 0;
     int top = 0;
     int width = 0;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -13,16 +15,15 @@ namespace
 {
 #if defined(__SSE2__)
 // Two pixels' channels of the text over the destination at coverage k in
-// 16-bit lanes: (t k + d (255 - k) + 127) / 255, where the sum stays under
-// 65535 and (x + 1 + (x >> 8)) >> 8 is x / 255.
+// 16-bit lanes: (t k + d (255 - k) + 127) / 255, where the sum x stays
+// under 65153 and (x * 0x8081) >> 23 is x / 255 for every such x.
 __m128i BlendLanes(__m128i text, __m128i destination, __m128i k)
 {
     const __m128i x = _mm_add_epi16(
         _mm_add_epi16(_mm_mullo_epi16(text, k),
                       _mm_mullo_epi16(destination, _mm_sub_epi16(_mm_set1_epi16(255), k))),
         _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
 }
 
 // Up to four pixels of glyph coverage blended in the text colour, their
@@ -45,7 +46,7 @@ __m128i BlendFourPixels(__m128i textLanes, __m128i pixels, std::uint32_t coverag
     return _mm_or_si128(_mm_and_si128(uncovered, pixels), _mm_andnot_si128(uncovered, blended));
 }
 #else
-// One channel of the same blend.
+// One channel of the same blend, (x + 1 + (x >> 8)) >> 8 being x / 255.
 std::uint32_t BlendChannel(std::uint32_t t, std::uint32_t d, std::uint32_t k)
 {
     const std::uint32_t x = t * k + d * (255 - k) + 127;
@@ -134,11 +135,92 @@ BlendCoverageRow(std::uint32_t* out, const std::uint8_t* coverage, int count, st
 #endif
 }
 
+#if defined(__x86_64__)
+// BlendLanes for four pixels' channels.
+__attribute__((target("avx2"))) __m256i BlendWideLanes(__m256i text, __m256i destination, __m256i k)
+{
+    const __m256i x = _mm256_add_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(text, k),
+            _mm256_mullo_epi16(destination, _mm256_sub_epi16(_mm256_set1_epi16(255), k))),
+        _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// The same blend eight pixels at a time on processors that have AVX2, the
+// last pixels of a row through a masked load and store. Coverage is read
+// eight bytes at a time, up to seven past the row (see CachedGlyph).
+__attribute__((target("avx2"))) void
+BlendCoverageRowsWide(std::uint32_t* out, std::ptrdiff_t stride, const std::uint8_t* coverage,
+                      int pitch, int width, int height, std::uint32_t text)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i solid = _mm256_set1_epi32(int(text & 0xFFFFFF));
+    const __m256i textLanes = _mm256_unpacklo_epi8(solid, zero);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int row = 0; row < height; ++row)
+    {
+        std::uint32_t* pixels = out + row * stride;
+        const std::uint8_t* k = coverage + std::ptrdiff_t(row) * pitch;
+        for (int i = 0; i < width; i += 8)
+        {
+            const int n = width - i < 8 ? width - i : 8;
+            std::uint64_t k8 = 0;
+            std::memcpy(&k8, k + i, 8);
+            if (n < 8)
+                k8 &= (std::uint64_t(1) << (8 * n)) - 1;
+            if (k8 == 0)
+                continue;
+            auto* target = reinterpret_cast<__m256i*>(pixels + i);
+            if (k8 == ~std::uint64_t(0))
+            {
+                _mm256_storeu_si256(target, solid);
+                continue;
+            }
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+            const __m256i d = n == 8 ? _mm256_loadu_si256(target)
+                                     : _mm256_maskload_epi32(reinterpret_cast<int*>(target), mask);
+            // Each pixel's coverage in the four bytes of its pixel.
+            __m128i kb = _mm_cvtsi64_si128(static_cast<long long>(k8));
+            kb = _mm_unpacklo_epi8(kb, kb);
+            const __m256i kk =
+                _mm256_set_m128i(_mm_unpackhi_epi16(kb, kb), _mm_unpacklo_epi16(kb, kb));
+            const __m256i low = BlendWideLanes(textLanes, _mm256_unpacklo_epi8(d, zero),
+                                               _mm256_unpacklo_epi8(kk, zero));
+            const __m256i high = BlendWideLanes(textLanes, _mm256_unpackhi_epi8(d, zero),
+                                                _mm256_unpackhi_epi8(kk, zero));
+            const __m256i blended =
+                _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
+            const __m256i uncovered = _mm256_cmpeq_epi8(kk, zero);
+            const __m256i result = _mm256_or_si256(_mm256_and_si256(uncovered, d),
+                                                   _mm256_andnot_si256(uncovered, blended));
+            if (n == 8)
+                _mm256_storeu_si256(target, result);
+            else
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(target), mask, result);
+        }
+    }
+}
+
+bool HasWideBlend()
+{
+    static const bool bWide = __builtin_cpu_supports("avx2");
+    return bWide;
+}
+#endif
+
 // A glyph's rows of coverage (pitch bytes apart) blended in the text colour
 // into rows of pixels stride pixels apart.
 void BlendCoverageRows(std::uint32_t* out, std::ptrdiff_t stride, const std::uint8_t* coverage,
                        int pitch, int width, int height, std::uint32_t text)
 {
+#if defined(__x86_64__)
+    if (HasWideBlend())
+    {
+        BlendCoverageRowsWide(out, stride, coverage, pitch, width, height, text);
+        return;
+    }
+#endif
     for (int row = 0; row < height; ++row)
         BlendCoverageRow(out + row * stride, coverage + std::ptrdiff_t(row) * pitch, width, text);
 }
@@ -232,7 +314,7 @@ void Painter::DrawGlyphRun(const GlyphRun& run)
                      {
                          if (!mono)
                          {
-                             BlendCoverageRow(out, cov + (a - left), b - a, textPixel);
+                             BlendCoverageRows(out, 0, cov + (a - left), 0, b - a, 1, textPixel);
                              return;
                          }
                          for (int xx = a; xx < b; ++xx, ++out)
