@@ -147,58 +147,78 @@ __attribute__((target("avx2"))) __m256i BlendWideLanes(__m256i text, __m256i des
     return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
+// The text colour for blending eight pixels at a time.
+struct WideBlend
+{
+    __m256i zero;
+    __m256i solid;     // the text colour in every pixel
+    __m256i textLanes; // its channels in the 16-bit lanes of two pixels
+};
+
+// Up to eight pixels blended as BlendFourPixels does: those of the lanes
+// in mask, whose coverage bytes keep selects. Whole coverage gives exactly
+// the text colour.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void
+BlendEightPixels(const WideBlend& w, std::uint32_t* out, const std::uint8_t* coverage, __m256i mask,
+                 std::uint64_t keep)
+{
+    std::uint64_t k8 = 0;
+    std::memcpy(&k8, coverage, 8);
+    k8 &= keep;
+    if (k8 == 0)
+        return;
+    int* target = reinterpret_cast<int*>(out);
+    if (k8 == keep)
+    {
+        _mm256_maskstore_epi32(target, mask, w.solid);
+        return;
+    }
+    const __m256i d = _mm256_maskload_epi32(target, mask);
+    // Each pixel's coverage in the four bytes of its pixel.
+    __m128i kb = _mm_cvtsi64_si128(static_cast<long long>(k8));
+    kb = _mm_unpacklo_epi8(kb, kb);
+    const __m256i kk = _mm256_set_m128i(_mm_unpackhi_epi16(kb, kb), _mm_unpacklo_epi16(kb, kb));
+    const __m256i low = BlendWideLanes(w.textLanes, _mm256_unpacklo_epi8(d, w.zero),
+                                       _mm256_unpacklo_epi8(kk, w.zero));
+    const __m256i high = BlendWideLanes(w.textLanes, _mm256_unpackhi_epi8(d, w.zero),
+                                        _mm256_unpackhi_epi8(kk, w.zero));
+    const __m256i blended =
+        _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
+    const __m256i uncovered = _mm256_cmpeq_epi8(kk, w.zero);
+    _mm256_maskstore_epi32(
+        target, mask,
+        _mm256_or_si256(_mm256_and_si256(uncovered, d), _mm256_andnot_si256(uncovered, blended)));
+}
+
 // The same blend eight pixels at a time on processors that have AVX2, the
-// last pixels of a row through a masked load and store. Coverage is read
-// eight bytes at a time, up to seven past the row (see CachedGlyph).
+// last pixels of a row through a masked load and store worked out once for
+// the glyph. Coverage is read eight bytes at a time, up to seven past the
+// row (see CachedGlyph).
 __attribute__((target("avx2"))) void
 BlendCoverageRowsWide(std::uint32_t* out, std::ptrdiff_t stride, const std::uint8_t* coverage,
                       int pitch, int width, int height, std::uint32_t text)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i solid = _mm256_set1_epi32(int(text & 0xFFFFFF));
-    const __m256i textLanes = _mm256_unpacklo_epi8(solid, zero);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    if (width <= 0)
+        return;
+    WideBlend w;
+    w.zero = _mm256_setzero_si256();
+    w.solid = _mm256_set1_epi32(int(text & 0xFFFFFF));
+    w.textLanes = _mm256_unpacklo_epi8(w.solid, w.zero);
+    const __m256i all = _mm256_set1_epi32(-1);
+    // Whole groups of eight, then one of 1 to 8 pixels.
+    const int last = (width - 1) / 8 * 8;
+    const int rest = width - last;
+    const __m256i lastMask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const std::uint64_t lastKeep =
+        rest == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * rest)) - 1;
     for (int row = 0; row < height; ++row)
     {
         std::uint32_t* pixels = out + row * stride;
         const std::uint8_t* k = coverage + std::ptrdiff_t(row) * pitch;
-        for (int i = 0; i < width; i += 8)
-        {
-            const int n = width - i < 8 ? width - i : 8;
-            std::uint64_t k8 = 0;
-            std::memcpy(&k8, k + i, 8);
-            if (n < 8)
-                k8 &= (std::uint64_t(1) << (8 * n)) - 1;
-            if (k8 == 0)
-                continue;
-            auto* target = reinterpret_cast<__m256i*>(pixels + i);
-            if (k8 == ~std::uint64_t(0))
-            {
-                _mm256_storeu_si256(target, solid);
-                continue;
-            }
-            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
-            const __m256i d = n == 8 ? _mm256_loadu_si256(target)
-                                     : _mm256_maskload_epi32(reinterpret_cast<int*>(target), mask);
-            // Each pixel's coverage in the four bytes of its pixel.
-            __m128i kb = _mm_cvtsi64_si128(static_cast<long long>(k8));
-            kb = _mm_unpacklo_epi8(kb, kb);
-            const __m256i kk =
-                _mm256_set_m128i(_mm_unpackhi_epi16(kb, kb), _mm_unpacklo_epi16(kb, kb));
-            const __m256i low = BlendWideLanes(textLanes, _mm256_unpacklo_epi8(d, zero),
-                                               _mm256_unpacklo_epi8(kk, zero));
-            const __m256i high = BlendWideLanes(textLanes, _mm256_unpackhi_epi8(d, zero),
-                                                _mm256_unpackhi_epi8(kk, zero));
-            const __m256i blended =
-                _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
-            const __m256i uncovered = _mm256_cmpeq_epi8(kk, zero);
-            const __m256i result = _mm256_or_si256(_mm256_and_si256(uncovered, d),
-                                                   _mm256_andnot_si256(uncovered, blended));
-            if (n == 8)
-                _mm256_storeu_si256(target, result);
-            else
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(target), mask, result);
-        }
+        for (int i = 0; i < last; i += 8)
+            BlendEightPixels(w, pixels + i, k + i, all, ~std::uint64_t(0));
+        BlendEightPixels(w, pixels + last, k + last, lastMask, lastKeep);
     }
 }
 
