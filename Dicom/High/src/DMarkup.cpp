@@ -403,15 +403,25 @@ bool DMarkup::x_ParseEndTag(int iPos)
     const int nOpen = FindChar(szDoc, m_aPos[iPos].nEndL, m_strDoc.GetLength(), '<');
     if (nOpen < 0)
         return x_SetError("End tag of %s element not found", iPos);
+    // The end tag's name must be the start tag's name, byte for byte.
+    TokenPos name = x_TokenAt(m_aPos[iPos].nStartL + 1);
+    ScanToken(name);
+    const int nName = name.nR - name.nL + 1;
+    // Most end tags are "</", the name and ">" with nothing between them,
+    // which is all the token rules below would find there.
+    const int nClose = nOpen + 2 + nName;
+    if (nClose < m_strDoc.GetLength() && szDoc[nOpen + 1] == '/' && szDoc[nClose] == '>' &&
+        std::memcmp(szDoc + nOpen + 2, szDoc + name.nL, nName) == 0)
+    {
+        m_aPos[iPos].nEndL = nOpen;
+        m_aPos[iPos].nEndR = nClose;
+        return true;
+    }
     TokenPos token = x_TokenAt(nOpen + 1);
     if (!ScanToken(token) || !IsTokenChar(token, '/'))
         return x_SetError("Expecting end tag of element %s", iPos);
     if (!ScanToken(token))
         return x_SetError("End tag not completed for element %s", iPos);
-    // The end tag's name must be the start tag's name, byte for byte.
-    TokenPos name = x_TokenAt(m_aPos[iPos].nStartL + 1);
-    ScanToken(name);
-    const int nName = name.nR - name.nL + 1;
     if (token.bIsString || token.nR - token.nL + 1 != nName ||
         std::memcmp(szDoc + token.nL, szDoc + name.nL, nName) != 0)
         return x_SetError("End tag does not correspond to %s", iPos);
