@@ -267,58 +267,62 @@ bool DMarkup::x_ParseDoc()
 // Parses one element (with everything inside it) at the scan position of
 // iPosParent, kept in the parent's end-tag-open field while it is parsed.
 // Returns the new record, 0 when the parent's end tag comes first, or -1.
-// The element stack is explicit so that deep documents cannot exhaust the
-// call stack.
+// The nesting is walked without recursion, so that deep documents cannot
+// exhaust the call stack, and without a stack of its own: the open elements
+// are the parent links of the records, and an element is linked under its
+// parent as soon as its start tag is read, so the last one linked at a level
+// is the only one whose next-sibling link is still to be set.
 int DMarkup::x_ParseElem(int iPosParent)
 {
     const int iPosFreeAtStart = m_iPosFree;
-    std::vector<int> aOpen;      // elements whose children are being parsed
-    std::vector<int> aLastChild; // last child linked under each open element
+    int nOpen = 0; // elements whose children are being parsed
     int iParent = iPosParent;
+    int iLastChild = 0; // last child linked under iParent
     for (;;)
     {
         int iPos = 0;
         const enStartResult result = x_ParseStartTag(iParent, iPos);
         bool bFailed = result == enStartError;
         const bool bNewElem = result == enStartOpen || result == enStartEmpty;
-        if (bNewElem && static_cast<int>(aOpen.size()) >= kMaxDepth)
+        if (bNewElem && nOpen >= kMaxDepth)
         {
             x_SetError("Element nesting too deep at %s", iPos);
             bFailed = true;
         }
-        else if (result == enStartOpen)
+        else if (bNewElem && nOpen > 0)
         {
-            aOpen.push_back(iPos);
-            aLastChild.push_back(0);
+            if (iLastChild == 0)
+                m_aPos[iParent].iElemChild = iPos;
+            else
+                m_aPos[iLastChild].iElemNext = iPos;
+            iLastChild = iPos;
+        }
+        if (!bFailed && result == enStartOpen)
+        {
+            ++nOpen;
             iParent = iPos;
+            iLastChild = 0;
             continue;
         }
         if (result == enStartEndTag)
         {
-            if (aOpen.empty())
+            if (nOpen == 0)
                 return 0;
-            iPos = aOpen.back();
+            iPos = iParent;
             bFailed = !x_ParseEndTag(iPos);
-            aOpen.pop_back();
-            aLastChild.pop_back();
+            --nOpen;
         }
         if (bFailed)
         {
             m_iPosFree = iPosFreeAtStart;
             return -1;
         }
-        if (aOpen.empty())
+        if (nOpen == 0)
             return iPos;
-        // Link the finished element under the innermost open one and continue
-        // scanning after it.
-        iParent = aOpen.back();
-        ElemPos& parent = m_aPos[iParent];
-        if (aLastChild.back() == 0)
-            parent.iElemChild = iPos;
-        else
-            m_aPos[aLastChild.back()].iElemNext = iPos;
-        aLastChild.back() = iPos;
-        parent.nEndL = m_aPos[iPos].nEndR + 1;
+        // Continue scanning after the finished element, among its siblings.
+        iParent = m_aPos[iPos].iElemParent;
+        iLastChild = iPos;
+        m_aPos[iParent].nEndL = m_aPos[iPos].nEndR + 1;
     }
 }
 
@@ -399,15 +403,25 @@ bool DMarkup::x_ParseEndTag(int iPos)
     const int nOpen = FindChar(szDoc, m_aPos[iPos].nEndL, m_strDoc.GetLength(), '<');
     if (nOpen < 0)
         return x_SetError("End tag of %s element not found", iPos);
+    // The end tag's name must be the start tag's name, byte for byte.
+    TokenPos name = x_TokenAt(m_aPos[iPos].nStartL + 1);
+    ScanToken(name);
+    const int nName = name.nR - name.nL + 1;
+    // Most end tags are "</", the name and ">" with nothing between them,
+    // which is all the token rules below would find there.
+    const int nClose = nOpen + 2 + nName;
+    if (nClose < m_strDoc.GetLength() && szDoc[nOpen + 1] == '/' && szDoc[nClose] == '>' &&
+        std::memcmp(szDoc + nOpen + 2, szDoc + name.nL, nName) == 0)
+    {
+        m_aPos[iPos].nEndL = nOpen;
+        m_aPos[iPos].nEndR = nClose;
+        return true;
+    }
     TokenPos token = x_TokenAt(nOpen + 1);
     if (!ScanToken(token) || !IsTokenChar(token, '/'))
         return x_SetError("Expecting end tag of element %s", iPos);
     if (!ScanToken(token))
         return x_SetError("End tag not completed for element %s", iPos);
-    // The end tag's name must be the start tag's name, byte for byte.
-    TokenPos name = x_TokenAt(m_aPos[iPos].nStartL + 1);
-    ScanToken(name);
-    const int nName = name.nR - name.nL + 1;
     if (token.bIsString || token.nR - token.nL + 1 != nName ||
         std::memcmp(szDoc + token.nL, szDoc + name.nL, nName) != 0)
         return x_SetError("End tag does not correspond to %s", iPos);
@@ -497,10 +511,15 @@ bool DMarkup::x_TokenMatch(const TokenPos& token, const char* name) const
     if (!name || !*name)
         return true;
     const int nLength = token.nR - token.nL + 1;
-    if (nLength <= 0 || std::strncmp(token.szDoc + token.nL, name, nLength) != 0)
+    if (nLength <= 0)
         return false;
-    if (std::memchr(token.szDoc + token.nL, '\0', nLength))
-        return false;
+    // A NUL in the token matches nothing, not even the end of the name.
+    const char* text = token.szDoc + token.nL;
+    for (int i = 0; i < nLength; ++i)
+    {
+        if (text[i] == '\0' || text[i] != name[i])
+            return false;
+    }
     const char next = name[nLength];
     return next == '\0' || next == ' ' || next == '=' || next == '/' || next == '[';
 }

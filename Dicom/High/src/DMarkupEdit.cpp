@@ -11,6 +11,26 @@
 
 using namespace MarkupScan;
 
+namespace
+{
+
+// A path of names of ASCII letters, digits and "_" between slashes, which
+// splits into its names the same with or without the general word rules.
+bool IsPlainPath(const char* path)
+{
+    for (const char* p = path; *p; ++p)
+    {
+        const char ch = *p;
+        const bool bPlain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                            (ch >= '0' && ch <= '9') || ch == '_' || ch == '/';
+        if (!bPlain)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Cursor
 
@@ -203,15 +223,13 @@ bool DMarkup::GotoPath(const char* path)
     const char* rest = x_StartPath(path);
     if (!rest)
         return false;
-    Lettra strRest(rest);
-    strRest.Replace("//", "/");
     int iPosAfter = m_iPos;
-    for (Lettra::Token token(strRest, true); token; token.Next())
+    // Each name of the path goes one level down. A name stops at the
+    // first character that does not belong to it, so a name that runs
+    // on into the rest of the path matches as the name alone.
+    const auto step = [&](const char* name)
     {
-        const Lettra strName = token.Current();
-        if (strName.IsEmpty())
-            continue;
-        const int iPos = x_FindNextMatch(m_iPosParent, iPosAfter, strName);
+        const int iPos = x_FindNextMatch(m_iPosParent, iPosAfter, name);
         if (!iPos)
         {
             _warning("Cannot find path : %s in file : %s", rest, m_strFileName.constBuffer());
@@ -219,6 +237,34 @@ bool DMarkup::GotoPath(const char* path)
         }
         x_SetPos(iPos, 0, 0);
         iPosAfter = 0;
+        return true;
+    };
+    if (IsPlainPath(rest))
+    {
+        // Names of letters, digits and "_" between slashes: the names are
+        // the runs of those characters, read in place.
+        for (const char* name = rest; *name;)
+        {
+            if (*name == '/')
+            {
+                ++name;
+                continue;
+            }
+            if (!step(name))
+                return false;
+            name += std::strcspn(name, "/");
+        }
+    }
+    else
+    {
+        Lettra strRest(rest);
+        strRest.Replace("//", "/");
+        for (Lettra::Token token(strRest, true); token; token.Next())
+        {
+            const Lettra strName = token.Current();
+            if (!strName.IsEmpty() && !step(strName))
+                return false;
+        }
     }
     x_SetPos(m_iPosParent, x_FirstChildOf(m_iPosParent), 0);
     return true;

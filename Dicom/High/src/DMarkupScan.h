@@ -53,8 +53,9 @@ inline int FindChar(const char* text, int from, int to, char ch)
 
 // The next token of a DMarkup::TokenPos from its nNext: a quoted value
 // (bIsString, without its quotes), a special character, or a name. False,
-// with an empty token, at the end of the range.
-template <typename Token> bool ScanToken(Token& token)
+// with an empty token, at the end of the range. Forced inline: the parser
+// and the attribute search call it once per token of every tag.
+template <typename Token> [[gnu::always_inline]] inline bool ScanToken(Token& token)
 {
     const char* szDoc = token.szDoc;
     int n = token.nNext;

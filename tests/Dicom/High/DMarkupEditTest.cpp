@@ -58,6 +58,38 @@ TEST(DMarkupCursor, RelativePathWithDoubledSlashes)
     EXPECT_EQ(Str(markup.GetTagName()), "Item");
 }
 
+// Paths of plain names are split in place; the same paths spelt with a
+// blank go through the general word rules and must end where they do.
+TEST(DMarkupCursor, PlainPathsEndWhereTheirGeneralSpellingsEnd)
+{
+    struct Case
+    {
+        const char* plain;
+        const char* general;
+        bool bFound;
+        const char* parent;
+        const char* main;
+    };
+    const Case cases[] = {
+        {"/AppSetting/Config", "/AppSetting/ Config", true, "Config", "Item"},
+        {"AppSetting///Config", "AppSetting/// Config", true, "Config", "Item"},
+        {"/AppSetting/Config/Item", "/AppSetting/ Config/Item", true, "Item", ""},
+        {"/AppSet/Config", "/AppSet/ Config", false, "", ""},
+        {"/AppSetting/Config_2", "/AppSetting/Config_2 ", false, "AppSetting", ""},
+        {"//", "/ /", true, "", "AppSetting"},
+    };
+    for (const Case& test : cases)
+    {
+        for (const char* path : {test.plain, test.general})
+        {
+            DMarkup markup(kSmall);
+            EXPECT_EQ(markup.GotoPath(path), test.bFound) << path;
+            EXPECT_EQ(Str(markup.GetParentTagName()), test.parent) << path;
+            EXPECT_EQ(Str(markup.GetTagName()), test.main) << path;
+        }
+    }
+}
+
 TEST(DMarkupCursor, MissingPathStopsWhereTheWalkStopped)
 {
     DMarkup markup(kSmall);

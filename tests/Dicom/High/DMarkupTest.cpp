@@ -149,6 +149,37 @@ TEST(DMarkupParse, MalformedDocumentFailsWithItsError)
     }
 }
 
+// End tags written tight and with blanks or stray tokens inside end at the
+// same place: the "<" of the end tag and its closing ">".
+TEST(DMarkupParse, EndTagsEndAtTheirClosingBracket)
+{
+    struct EndCase
+    {
+        const char* doc;
+        int endOpen;
+        int endClose;
+    };
+    const EndCase cases[] = {
+        EndCase{"<a></a>", 3, 6},    EndCase{"<a></a >", 3, 7},         EndCase{"<a>< /a>", 3, 7},
+        EndCase{"<a></ a>", 3, 7},   EndCase{"<a></a x>", 3, 8},        EndCase{"<a></a/>", 3, 7},
+        EndCase{"<ab>x</ab>", 5, 9}, EndCase{"<a b=\">\"></a>", 9, 12}, EndCase{"<a></a\t>", 3, 7}};
+    for (const EndCase& test : cases)
+    {
+        SCOPED_TRACE(test.doc);
+        DMarkup markup(test.doc);
+        ASSERT_TRUE(markup.FindElem()) << Str(markup.GetError());
+        int startOpen = 0, startClose = 0, endOpen = 0, endClose = 0;
+        ASSERT_TRUE(markup.GetOffsets(startOpen, startClose, endOpen, endClose));
+        EXPECT_EQ(endOpen, test.endOpen);
+        EXPECT_EQ(endClose, test.endClose);
+    }
+    for (const char* doc : {"<ab></a>", "<a></ab>", "<a></b>"})
+    {
+        DMarkup markup(doc);
+        EXPECT_FALSE(markup.IsWellFormed()) << doc;
+    }
+}
+
 TEST(DMarkupParse, SuccessfulParseClearsTheLastError)
 {
     DMarkup markup("<a>");

@@ -403,6 +403,19 @@ TEST_F(ORoiTest, StylesReadTheirBlockInAnyOrderAndKeepWhatIsMissing)
               "</Private>\r\n");
 }
 
+TEST_F(ORoiTest, StylesReadTheFirstElementOfEachExactName)
+{
+    RoiFont style;
+    style.SetColors(RGB(9, 9, 9));
+    EXPECT_TRUE(style.XmlDeserialize("<Private><Colo R=\"1\" G=\"1\" B=\"1\" />"
+                                     "<ColorX R=\"2\" G=\"2\" B=\"2\" />"
+                                     "<Color R=\"3\" G=\"4\" B=\"5\" /><Shadow value=\"1\" />"
+                                     "<Color R=\"6\" G=\"6\" B=\"6\" /><Shadow value=\"0\" />"
+                                     "</Private>"));
+    EXPECT_EQ(style.GetNormalColor(), RGB(3, 4, 5));
+    EXPECT_TRUE(style.IsShadow());
+}
+
 TEST_F(ORoiTest, OverlaySettingsComeFromTheConfiguration)
 {
     OverlayConfig config;

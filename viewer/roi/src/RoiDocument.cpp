@@ -149,8 +149,12 @@ bool ReadPoints(DMarkup& document, POINT* points, int count, const char* classNa
 {
     for (int i = 0; i < count; ++i)
     {
-        // The first child is where the path left the document.
-        if ((i > 0 && !document.Next()) || document.GetTagName().IsEmpty())
+        // The first child is where the path left the document. The cursor
+        // stands on an element exactly when the element has offsets, which
+        // tells it without copying the tag name out.
+        int start = 0;
+        int end = 0;
+        if ((i > 0 && !document.Next()) || !document.GetOffsets(start, end))
         {
             quillon::_error(
                 "Enter %s::XmlDeserialize, /Measurement/Private holds %d points, not %d", className,

@@ -12,31 +12,66 @@
 
 using namespace RoiFactory;
 
+namespace
+{
+
+// The class tags a stored measurement is created from, in the order they are
+// tried.
+enum enRoiKind
+{
+    enCalliper,
+    enAngle,
+    enCobbAngle,
+    enArrow,
+    enKinds
+};
+
+constexpr const char* kClassTags[enKinds] = {"ORoiCalliper", "ORoiAngle", "ORoiCOBBAngle",
+                                             "ORoiArrow"};
+
+// The kind whose tag matches regardless of case, enKinds for none. Stored
+// tags are nearly always written exactly, and a tag equal to one of them
+// matches no other, so the exact comparisons come first.
+int KindOfTag(const Lettra& tag)
+{
+    for (int kind = 0; kind < enKinds; ++kind)
+    {
+        if (tag.Compare(kClassTags[kind]) == 0)
+            return kind;
+    }
+    for (int kind = 0; kind < enKinds; ++kind)
+    {
+        if (tag.CompareNoCase(kClassTags[kind]) == 0)
+            return kind;
+    }
+    return enKinds;
+}
+
+} // namespace
+
 ORoi* CreateRoiByClassTag(ImageShow* owner, const DICOMVRSet& item)
 {
     const Lettra tag = item.GetLettra(Group, ROIType).Trim();
     const Lettra document = item.GetLettra(Group, PostItText);
     ORoi* roi = nullptr;
-    if (tag.CompareNoCase("ORoiCalliper") == 0)
+    switch (KindOfTag(tag))
     {
+    case enCalliper:
         roi = new ORoiCalliper(owner);
-    }
-    else if (tag.CompareNoCase("ORoiAngle") == 0)
-    {
+        break;
+    case enAngle:
         roi = new ORoiAngle(owner);
-    }
-    else if (tag.CompareNoCase("ORoiCOBBAngle") == 0)
-    {
+        break;
+    case enCobbAngle:
         roi = new ORoiCOBBAngle(owner);
-    }
-    else if (tag.CompareNoCase("ORoiArrow") == 0)
-    {
+        break;
+    case enArrow:
         roi = new ORoiArrow(owner);
-    }
-    else
-    {
+        break;
+    default:
         roi = new RoiXMLUnknown(owner, tag, document);
         roi->SetHitEnabled(true);
+        break;
     }
     if (!roi->XmlDeserialize(document))
     {

@@ -128,17 +128,51 @@ bool RoiFont::XmlDeserialize(DMarkup& document)
     {
         return false;
     }
-    // Each element is looked for from the first child, so their order
-    // does not matter.
-    auto find = [&document](const char* name)
+    // The first child of each name counts, wherever it stands, so their
+    // order does not matter. One walk over the children finds them all.
+    enum enItem
     {
-        document.ResetMainPos();
-        return document.FindElem(name);
+        enFaceName,
+        enWeight,
+        enHeight,
+        enItalic,
+        enColor,
+        enShadow,
+        enItems
+    };
+    static constexpr const char* kNames[enItems] = {"FontFaceName", "FontWeight", "FontHeight",
+                                                    "Italic",       "Color",      "Shadow"};
+    DMarkup::SavedPos found[enItems] = {};
+    bool isFound[enItems] = {};
+    document.ResetMainPos();
+    while (document.Next())
+    {
+        const Lettra tag = document.GetTagName();
+        for (int i = 0; i < enItems; ++i)
+        {
+            if (!isFound[i] && tag.GetLength() == static_cast<int>(std::strlen(kNames[i])) &&
+                std::memcmp(tag.constBuffer(), kNames[i], tag.GetLength()) == 0)
+            {
+                isFound[i] = true;
+                document.GetPos(&found[i]);
+            }
+        }
+    }
+    // Stands on the element as a search for it from the first child would.
+    auto find = [&](enItem item)
+    {
+        if (!isFound[item])
+        {
+            document.ResetMainPos();
+            return false;
+        }
+        document.SetPos(&found[item]);
+        return true;
     };
     int value = 0;
-    const Lettra face = find("FontFaceName") ? document.GetAttrib("value") : Lettra();
-    const Lettra weight = find("FontWeight") ? document.GetAttrib("value") : Lettra();
-    if (find("FontHeight") && RoiDocument::ParseInt(document.GetAttrib("value"), value))
+    const Lettra face = find(enFaceName) ? document.GetAttrib("value") : Lettra();
+    const Lettra weight = find(enWeight) ? document.GetAttrib("value") : Lettra();
+    if (find(enHeight) && RoiDocument::ParseInt(document.GetAttrib("value"), value))
     {
         SetFontHeight(value);
     }
@@ -147,20 +181,20 @@ bool RoiFont::XmlDeserialize(DMarkup& document)
     {
         SetFontWeight(weight.CompareNoCase("NORMAL") == 0 ? FW_NORMAL : FW_BOLD);
     }
-    if (find("Italic") && RoiDocument::ParseInt(document.GetAttrib("value"), value))
+    if (find(enItalic) && RoiDocument::ParseInt(document.GetAttrib("value"), value))
     {
         SetItalic(value != 0);
     }
     int red = 0;
     int green = 0;
     int blue = 0;
-    if (find("Color") && RoiDocument::ParseInt(document.GetAttrib("R"), red) &&
+    if (find(enColor) && RoiDocument::ParseInt(document.GetAttrib("R"), red) &&
         RoiDocument::ParseInt(document.GetAttrib("G"), green) &&
         RoiDocument::ParseInt(document.GetAttrib("B"), blue))
     {
         m_crNormal = m_crCurrent = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
     }
-    if (find("Shadow") && RoiDocument::ParseInt(document.GetAttrib("value"), value))
+    if (find(enShadow) && RoiDocument::ParseInt(document.GetAttrib("value"), value))
     {
         m_bShadow = value != 0 ? 1 : 0;
     }
