@@ -1,6 +1,7 @@
 #include "GdiStroke.h"
 
 #include "GdiShapes.h"
+#include "GdiThinLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,7 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
 
 // Pixels painted as they are stepped; bOpen when they all fall in a
 // rectangle the painter fills without clipping and they are copied.
-class PaintingSink : public PixelSink
+class PaintingSink final : public PixelSink
 {
 public:
     PaintingSink(Painter& painter, std::uint32_t color, int rop2, bool bOpen)
@@ -206,12 +207,26 @@ RECT PointsBox(const std::vector<POINT>& pts)
     return box;
 }
 
-class NoSink : public PixelSink
+class NoSink final : public PixelSink
 {
 public:
     void AddPixel(int, int) override {}
     void AddSpan(int, int, int) override {}
 };
+
+// The pixels of a thin path painted as they are stepped, with the sinks'
+// own types so that no pixel costs a virtual call.
+template <class OffSink>
+void StepPathPixels(const std::vector<POINT>& pts, bool bClose, const RECT& bounds, int style,
+                    PaintingSink& on, OffSink& off)
+{
+    const std::vector<int>& pattern = CosmeticPattern(style);
+    int offset = 0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        StepThinLine(pts[i], pts[i + 1], bounds, pattern, offset, on, off);
+    if (bClose)
+        StepThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
+}
 
 // The outline pixels within the window of the ellipse in box whose angle
 // lies on the sweep.
@@ -312,14 +327,11 @@ void Painter::StrokePath(const PenStroke& pen, const std::vector<POINT>& pts, bo
         PaintingSink on(*this, pen.color, rop2, bOpen);
         PaintingSink gaps(*this, pen.gapColor, rop2, bOpen);
         NoSink none;
-        PixelSink& off = pen.bOpaqueGaps ? static_cast<PixelSink&>(gaps) : none;
         const RECT bounds = StepBounds(m_clip, pen.nWidth);
-        const std::vector<int>& pattern = CosmeticPattern(pen.nStyle);
-        int offset = 0;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            AddThinLine(pts[i], pts[i + 1], bounds, pattern, offset, on, off);
-        if (bPenCopy && closed)
-            AddThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
+        if (pen.bOpaqueGaps)
+            StepPathPixels(pts, bPenCopy && closed, bounds, pen.nStyle, on, gaps);
+        else
+            StepPathPixels(pts, bPenCopy && closed, bounds, pen.nStyle, on, none);
         return;
     }
     PaintStroke(GetStrokeCoverage(pen, {pts}, closed), pen, rop2);
