@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -361,6 +362,71 @@ TEST(Draw, LongLinesAreClippedBeforeStepping)
     MoveToEx(s.Dc(), 10, -90000000, nullptr);
     LineTo(s.Dc(), 10, 90000000);
     EXPECT_EQ(s.Count(kBlack), 39);
+}
+
+TEST(Draw, ADcKeepsDrawingWithinTheBitmapSelectedNow)
+{
+    // Lines across a small bitmap, then across a larger one in its place
+    // in the same DC, then across the small one again.
+    GdiTestSurface small(6, 6);
+    GdiTestSurface large(20, 20);
+    const HBITMAP spare = CreateBitmap(1, 1, 1, 1, nullptr);
+    SelectObject(large.Dc(), spare);
+    const auto line = [&](int y)
+    {
+        MoveToEx(small.Dc(), 0, y, nullptr);
+        LineTo(small.Dc(), 30, y);
+    };
+    line(1);
+    SelectObject(small.Dc(), large.Bitmap());
+    line(2);
+    SelectObject(small.Dc(), small.Bitmap());
+    line(3);
+    SelectObject(large.Dc(), large.Bitmap());
+    DeleteObject(spare);
+    EXPECT_EQ(small.Count(kBlack), 12);
+    EXPECT_EQ(large.Count(kBlack), 20);
+    EXPECT_EQ(large.At(19, 2), kBlack);
+}
+
+TEST(Draw, HandlesStayKnownUntilDeletedInAnyOrder)
+{
+    // Enough objects and DCs to grow the handle tables, deleted in a
+    // scattered order: every deleted handle is refused, every other kept.
+    std::vector<HPEN> pens;
+    std::vector<HDC> dcs;
+    for (int i = 0; i < 3000; ++i)
+        pens.push_back(CreatePen(PS_SOLID, 1, RGB(i % 256, 0, 0)));
+    for (int i = 0; i < 300; ++i)
+        dcs.push_back(CreateCompatibleDC(nullptr));
+    std::vector<bool> deleted(pens.size(), false);
+    for (std::size_t k = 0; k < pens.size(); k += 1 + k % 3)
+    {
+        const std::size_t i = (k * 7919) % pens.size();
+        if (!deleted[i])
+        {
+            EXPECT_TRUE(DeleteObject(pens[i]));
+        }
+        deleted[i] = true;
+    }
+    std::vector<bool> dcDeleted(dcs.size(), false);
+    for (std::size_t k = 0; k < dcs.size(); k += 2)
+    {
+        const std::size_t i = (k * 101) % dcs.size();
+        if (!dcDeleted[i])
+        {
+            EXPECT_TRUE(DeleteDC(dcs[i]));
+        }
+        dcDeleted[i] = true;
+    }
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        EXPECT_EQ(GetObjectType(pens[i]), deleted[i] ? 0u : DWORD(OBJ_PEN)) << i;
+    for (std::size_t i = 0; i < dcs.size(); ++i)
+        EXPECT_EQ(GetObjectType(dcs[i]), dcDeleted[i] ? 0u : DWORD(OBJ_MEMDC)) << i;
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        EXPECT_EQ(DeleteObject(pens[i]), deleted[i] ? FALSE : TRUE) << i;
+    for (std::size_t i = 0; i < dcs.size(); ++i)
+        EXPECT_EQ(DeleteDC(dcs[i]), dcDeleted[i] ? FALSE : TRUE) << i;
 }
 
 TEST(Draw, HatchedBrushesLeaveGapsWhenTransparent)
