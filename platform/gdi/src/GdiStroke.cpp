@@ -228,13 +228,70 @@ void StepPathPixels(const std::vector<POINT>& pts, bool bClose, const RECT& boun
         StepThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
 }
 
+// Whether a pixel's angle about the centre of an ellipse's box lies on a
+// sweep: its angle from the sweep's start, within a turn, is at most the
+// sweep's extent. A sweep of less than half a turn tells most pixels by the
+// signs of two cross products, which leave no doubt clear of the sweep's
+// ends and of the start's opposite; the angle is worked out only near them.
+class SweepTest
+{
+public:
+    SweepTest(const RECT& box, double start, double extent)
+        : m_box(box), m_cx((double(box.left) + box.right) / 2.0),
+          m_cy((double(box.top) + box.bottom) / 2.0), m_start(start), m_extent(extent),
+          m_bBySigns(extent < kPi && std::fabs(start) <= kSignsStartLimit), m_sx(std::cos(start)),
+          m_sy(std::sin(start)), m_ex(std::cos(start + extent)), m_ey(std::sin(start + extent))
+    {
+    }
+    bool Contains(int x, int y) const
+    {
+        if (m_extent >= 2 * kPi)
+            return true;
+        if (m_bBySigns)
+        {
+            const double vx = x + 0.5 - m_cx;
+            const double vy = -(y + 0.5 - m_cy);
+            const double margin = kSignsMargin * (std::fabs(vx) + std::fabs(vy));
+            // |v| sin of the angle from the start, and to the end.
+            const double fromStart = m_sx * vy - m_sy * vx;
+            if (fromStart < -margin)
+                return false;
+            if (fromStart > margin)
+            {
+                const double toEnd = vx * m_ey - vy * m_ex;
+                if (toEnd > margin)
+                    return true;
+                if (toEnd < -margin)
+                    return false;
+            }
+        }
+        return NormaliseAngle(ScreenAngle(m_box, x + 0.5, y + 0.5) - m_start) <= m_extent;
+    }
+
+private:
+    // The angle's rounding stays far below the margin for starts within a
+    // few turns; further starts are left to the angle.
+    static constexpr double kSignsStartLimit = 64;
+    static constexpr double kSignsMargin = 1e-9;
+
+    RECT m_box;
+    double m_cx;
+    double m_cy;
+    double m_start;
+    double m_extent;
+    bool m_bBySigns;
+    double m_sx;
+    double m_sy;
+    double m_ex;
+    double m_ey;
+};
+
 // The outline pixels within the window of the ellipse in box whose angle
 // lies on the sweep.
 Region ThinArcPixels(const RECT& box, double a0, double sweep, const RECT& window)
 {
     const Region outline = EllipseCoverage(box, window).Boundary();
-    const double start = sweep >= 0 ? a0 : a0 + sweep;
-    const double extent = std::fabs(sweep);
+    const SweepTest sweepTest(box, sweep >= 0 ? a0 : a0 + sweep, std::fabs(sweep));
     CoverageBuilder out;
     for (const Region::Band& band : outline.GetBands())
     {
@@ -244,8 +301,7 @@ Region ThinArcPixels(const RECT& box, double a0, double sweep, const RECT& windo
             {
                 for (int x = s.x0; x < s.x1; ++x)
                 {
-                    const double a = NormaliseAngle(ScreenAngle(box, x + 0.5, y + 0.5) - start);
-                    if (extent >= 2 * kPi || a <= extent)
+                    if (sweepTest.Contains(x, y))
                         out.AddPixel(x, y);
                 }
             }

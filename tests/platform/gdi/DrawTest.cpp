@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -312,6 +313,65 @@ TEST(Draw, AngleArcRunsCounterClockwiseAndEndsAtTheArcEnd)
     EXPECT_EQ(s.At(9, 30), kWhite);  // lower left quarter untouched
     EXPECT_EQ(s.At(30, 31), kWhite); // lower right untouched
     EXPECT_EQ(s.At(25, 20), kBlack); // the line from the centre to the start
+}
+
+TEST(Draw, ArcsTakeTheOutlinePixelsWhoseAngleLiesOnTheSweep)
+{
+    // An arc's pixels are the ellipse's outline pixels whose angle about the
+    // box's centre, from the start, is at most the sweep: starts and ends on
+    // the axes and diagonals (pixel centres right on them), sweeps either
+    // side of half a turn, centres on pixel corners and pixel centres.
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    const auto normalise = [&](double a)
+    {
+        if (a <= -kTurn || a >= kTurn)
+            a = std::fmod(a, kTurn);
+        return a < 0 ? a + kTurn : a;
+    };
+    struct Case
+    {
+        RECT box;
+        POINT start;
+        POINT end;
+    };
+    const Case cases[] = {
+        {{2, 2, 30, 24}, {40, 13}, {16, -5}}, {{2, 2, 31, 31}, {40, 16}, {16, -5}},
+        {{2, 2, 31, 31}, {31, 1}, {1, 31}},   {{2, 2, 31, 31}, {1, 31}, {31, 1}},
+        {{3, 1, 29, 30}, {16, 40}, {40, 15}}, {{2, 2, 31, 31}, {0, 16}, {40, 16}},
+        {{2, 2, 30, 30}, {40, 16}, {0, 16}},  {{4, 6, 28, 27}, {27, 3}, {3, 20}},
+        {{2, 2, 31, 31}, {30, 17}, {30, 15}}, {{2, 5, 31, 25}, {7, 30}, {25, 30}},
+        {{1, 1, 31, 31}, {16, 0}, {16, 0}},   {{5, 3, 26, 30}, {0, 0}, {31, 31}},
+    };
+    for (const Case& c : cases)
+    {
+        GdiTestSurface outline(32, 32);
+        GdiTestSurface arc(32, 32);
+        SelectObject(outline.Dc(), GetStockObject(NULL_BRUSH));
+        Ellipse(outline.Dc(), c.box.left, c.box.top, c.box.right, c.box.bottom);
+        Arc(arc.Dc(), c.box.left, c.box.top, c.box.right, c.box.bottom, c.start.x, c.start.y,
+            c.end.x, c.end.y);
+        const double cx = (double(c.box.left) + c.box.right) / 2.0;
+        const double cy = (double(c.box.top) + c.box.bottom) / 2.0;
+        const double a0 = std::atan2(-(c.start.y - cy), c.start.x - cx);
+        double sweep = normalise(std::atan2(-(c.end.y - cy), c.end.x - cx) - a0);
+        if (sweep == 0)
+            sweep = kTurn;
+        int count = 0;
+        for (int y = 0; y < 32; ++y)
+        {
+            for (int x = 0; x < 32; ++x)
+            {
+                const bool bOn =
+                    outline.At(x, y) == kBlack &&
+                    (sweep >= kTurn ||
+                     normalise(std::atan2(-(y + 0.5 - cy), x + 0.5 - cx) - a0) <= sweep);
+                count += bOn ? 1 : 0;
+                EXPECT_EQ(arc.At(x, y), bOn ? kBlack : kWhite)
+                    << x << "," << y << " of the arc from " << c.start.x << "," << c.start.y;
+            }
+        }
+        EXPECT_GT(count, 0);
+    }
 }
 
 TEST(Draw, AnArcSweptRoundCountlessTimesCoversTheWholeCircle)
