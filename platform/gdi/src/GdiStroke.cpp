@@ -163,21 +163,43 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
 }
 
 // Pixels painted as they are stepped; bOpen when they all fall in a
-// rectangle the painter fills without clipping and they are copied.
+// rectangle the painter fills without clipping and they are copied: then
+// they are stored straight into the surface's rows, and the painter learns
+// the box they span once, when the sink is done.
 class PaintingSink final : public PixelSink
 {
 public:
     PaintingSink(Painter& painter, std::uint32_t color, int rop2, bool bOpen)
-        : m_painter(painter), m_source(PaintSource::Solid(color)), m_nRop2(rop2), m_bOpen(bOpen)
+        : m_painter(painter), m_source(PaintSource::Solid(color)), m_nRop2(rop2), m_bOpen(bOpen),
+          m_origin(painter.GetOrigin()), m_stored(painter.GetSurface().GetStoredPixel(color))
     {
     }
+    ~PaintingSink() override
+    {
+        if (m_drawn.right <= m_drawn.left)
+            return;
+        m_painter.MarkDirty(m_drawn.top, m_drawn.left, m_drawn.right);
+        m_painter.MarkDirty(m_drawn.bottom - 1, m_drawn.left, m_drawn.right);
+    }
+    PaintingSink(const PaintingSink&) = delete;
+    PaintingSink& operator=(const PaintingSink&) = delete;
+
     void AddPixel(int x, int y) override { AddSpan(y, x, x + 1); }
     void AddSpan(int y, int x0, int x1) override
     {
-        if (m_bOpen)
-            m_painter.FillOpenSpan(y, x0, x1, m_source.color);
-        else
+        if (!m_bOpen)
+        {
             m_painter.FillSpan(y, x0, x1, m_source, m_nRop2);
+            return;
+        }
+        if (x1 <= x0)
+            return;
+        std::uint32_t* row = m_painter.GetSurface().Row(y + m_origin.y) + m_origin.x;
+        if (x1 - x0 == 1)
+            row[x0] = m_stored;
+        else
+            std::fill(row + x0, row + x1, m_stored);
+        UniteRowSpan(m_drawn, y, x0, x1);
     }
 
 private:
@@ -185,6 +207,9 @@ private:
     PaintSource m_source;
     int m_nRop2;
     bool m_bOpen;
+    POINT m_origin;
+    std::uint32_t m_stored;
+    RECT m_drawn{0, 0, 0, 0};
 };
 
 // The pixels a path's points span; empty where the last pixel has no
