@@ -10,8 +10,9 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-// Pixels [x0, x1) of row y that lie within the window's columns.
-void AddWindowSpan(CoverageBuilder& out, int y, double x0, double x1, const RECT& window)
+// Pixels [x0, x1) of row y that lie within the window's columns, to
+// anything that takes spans.
+template <class Out> void AddWindowSpan(Out& out, int y, double x0, double x1, const RECT& window)
 {
     x0 = std::max(x0, double(window.left));
     x1 = std::min(x1, double(window.right));
@@ -20,7 +21,7 @@ void AddWindowSpan(CoverageBuilder& out, int y, double x0, double x1, const RECT
 }
 
 // Pixels whose centres lie in [lo, hi].
-void AddInterval(CoverageBuilder& out, int y, double lo, double hi, const RECT& window)
+template <class Out> void AddInterval(Out& out, int y, double lo, double hi, const RECT& window)
 {
     AddWindowSpan(out, y, std::ceil(lo - 0.5), std::floor(hi - 0.5) + 1, window);
 }
@@ -149,12 +150,14 @@ void AddWideLine(double ax, double ay, double bx, double by, double width, const
     }
 }
 
-Region EllipseCoverage(const RECT& rect, const RECT& window)
+namespace
 {
-    CoverageBuilder out;
+// The ellipse's pixels within the window, one span a row, top to bottom.
+template <class Out> void AddEllipseRows(const RECT& rect, const RECT& window, Out& out)
+{
     const EllipseAxes e(rect);
     if (e.rx <= 0 || e.ry <= 0)
-        return Region();
+        return;
     const int bottom = EndRow(rect.bottom, window);
     for (int y = FirstRow(rect.top, window); y < bottom; ++y)
     {
@@ -164,7 +167,50 @@ Region EllipseCoverage(const RECT& rect, const RECT& window)
         const double hw = e.rx * std::sqrt(1 - t * t);
         AddInterval(out, y, e.cx - hw, e.cx + hw, window);
     }
+}
+
+struct RowSpanList
+{
+    void AddSpan(int y, int x0, int x1) { rows.push_back(RowSpan{y, x0, x1}); }
+    std::vector<RowSpan> rows;
+};
+} // namespace
+
+Region EllipseCoverage(const RECT& rect, const RECT& window)
+{
+    CoverageBuilder out;
+    AddEllipseRows(rect, window, out);
     return out.Build();
+}
+
+std::vector<RowSpan> EllipseOutlineSpans(const RECT& rect, const RECT& window)
+{
+    RowSpanList ellipse;
+    AddEllipseRows(rect, window, ellipse);
+    const std::vector<RowSpan>& rows = ellipse.rows;
+    std::vector<RowSpan> outline;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const RowSpan& row = rows[i];
+        // A pixel stays inside with both its row neighbours in the row and
+        // the rows above and below holding it.
+        int inside0 = row.x1;
+        int inside1 = row.x1;
+        if (i > 0 && rows[i - 1].y == row.y - 1 && i + 1 < rows.size() &&
+            rows[i + 1].y == row.y + 1)
+        {
+            inside0 = std::max({row.x0 + 1, rows[i - 1].x0, rows[i + 1].x0});
+            inside1 = std::min({row.x1 - 1, rows[i - 1].x1, rows[i + 1].x1});
+        }
+        if (inside0 >= inside1)
+        {
+            outline.push_back(row);
+            continue;
+        }
+        outline.push_back(RowSpan{row.y, row.x0, inside0});
+        outline.push_back(RowSpan{row.y, inside1, row.x1});
+    }
+    return outline;
 }
 
 Region InnerFrame(const Region& shape, int width, int height)

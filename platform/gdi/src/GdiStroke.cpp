@@ -315,21 +315,14 @@ private:
 // lies on the sweep.
 Region ThinArcPixels(const RECT& box, double a0, double sweep, const RECT& window)
 {
-    const Region outline = EllipseCoverage(box, window).Boundary();
     const SweepTest sweepTest(box, sweep >= 0 ? a0 : a0 + sweep, std::fabs(sweep));
     CoverageBuilder out;
-    for (const Region::Band& band : outline.GetBands())
+    for (const RowSpan& span : EllipseOutlineSpans(box, window))
     {
-        for (int y = band.y0; y < band.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x)
         {
-            for (const Span& s : band.spans)
-            {
-                for (int x = s.x0; x < s.x1; ++x)
-                {
-                    if (sweepTest.Contains(x, y))
-                        out.AddPixel(x, y);
-                }
-            }
+            if (sweepTest.Contains(x, span.y))
+                out.AddPixel(x, span.y);
         }
     }
     return out.Build();

@@ -161,9 +161,12 @@ void StepThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& 
     {
         if (minorAt >= minorLo && minorAt < minorHi)
         {
-            const std::int64_t x = xMajor ? majorAt : minorAt;
-            const std::int64_t y = xMajor ? minorAt : majorAt;
-            runs.Add(dash.IsOn(), int(x), int(y));
+            if (xMajor)
+                runs.Add(dash.IsOn(), int(majorAt), int(minorAt));
+            else if (dash.IsOn()) // a new row at every step: no run to join
+                on.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
+            else
+                off.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
         }
         dash.Step();
         majorAt += sMajor;

@@ -320,7 +320,8 @@ TEST(Draw, ArcsTakeTheOutlinePixelsWhoseAngleLiesOnTheSweep)
     // An arc's pixels are the ellipse's outline pixels whose angle about the
     // box's centre, from the start, is at most the sweep: starts and ends on
     // the axes and diagonals (pixel centres right on them), sweeps either
-    // side of half a turn, centres on pixel corners and pixel centres.
+    // side of half a turn, centres on pixel corners and pixel centres, and
+    // ellipses reaching past the surface.
     constexpr double kTurn = 2 * 3.14159265358979323846;
     const auto normalise = [&](double a)
     {
@@ -335,12 +336,22 @@ TEST(Draw, ArcsTakeTheOutlinePixelsWhoseAngleLiesOnTheSweep)
         POINT end;
     };
     const Case cases[] = {
-        {{2, 2, 30, 24}, {40, 13}, {16, -5}}, {{2, 2, 31, 31}, {40, 16}, {16, -5}},
-        {{2, 2, 31, 31}, {31, 1}, {1, 31}},   {{2, 2, 31, 31}, {1, 31}, {31, 1}},
-        {{3, 1, 29, 30}, {16, 40}, {40, 15}}, {{2, 2, 31, 31}, {0, 16}, {40, 16}},
-        {{2, 2, 30, 30}, {40, 16}, {0, 16}},  {{4, 6, 28, 27}, {27, 3}, {3, 20}},
-        {{2, 2, 31, 31}, {30, 17}, {30, 15}}, {{2, 5, 31, 25}, {7, 30}, {25, 30}},
-        {{1, 1, 31, 31}, {16, 0}, {16, 0}},   {{5, 3, 26, 30}, {0, 0}, {31, 31}},
+        {{2, 2, 30, 24}, {40, 13}, {16, -5}},
+        {{2, 2, 31, 31}, {40, 16}, {16, -5}},
+        {{2, 2, 31, 31}, {31, 1}, {1, 31}},
+        {{2, 2, 31, 31}, {1, 31}, {31, 1}},
+        {{3, 1, 29, 30}, {16, 40}, {40, 15}},
+        {{2, 2, 31, 31}, {0, 16}, {40, 16}},
+        {{2, 2, 30, 30}, {40, 16}, {0, 16}},
+        {{4, 6, 28, 27}, {27, 3}, {3, 20}},
+        {{2, 2, 31, 31}, {30, 17}, {30, 15}},
+        {{2, 5, 31, 25}, {7, 30}, {25, 30}},
+        {{1, 1, 31, 31}, {16, 0}, {16, 0}},
+        {{5, 3, 26, 30}, {0, 0}, {31, 31}},
+        // Ellipses the surface cuts.
+        {{-10, 5, 20, 45}, {40, 20}, {5, -5}},
+        {{10, -8, 45, 20}, {0, 30}, {40, 30}},
+        {{-4, -4, 36, 36}, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases)
     {
