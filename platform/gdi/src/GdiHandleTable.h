@@ -14,10 +14,15 @@ public:
     {
         if (p == nullptr || m_slots.empty())
             return false;
+        if (p == m_pLastFound)
+            return true;
         for (std::size_t i = Home(p);; i = (i + 1) & m_nMask)
         {
             if (m_slots[i] == p)
+            {
+                m_pLastFound = p;
                 return true;
+            }
             if (m_slots[i] == nullptr)
                 return false;
         }
@@ -39,6 +44,8 @@ public:
     {
         if (p == nullptr || m_slots.empty())
             return;
+        if (p == m_pLastFound)
+            m_pLastFound = nullptr;
         std::size_t i = Home(p);
         for (; m_slots[i] != p; i = (i + 1) & m_nMask)
         {
@@ -86,4 +93,7 @@ private:
     std::size_t m_nMask = 0;
     int m_nShift = 64;
     std::size_t m_nCount = 0;
+    // Calls mostly look up the handle they looked up last (a DC drawn on
+    // call after call): it is kept while it stays in the table.
+    mutable const void* m_pLastFound = nullptr;
 };
