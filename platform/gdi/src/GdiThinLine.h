@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // Stepped pixels gathered into runs along a row before they reach the sink
@@ -157,26 +158,36 @@ void StepThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& 
     const std::int64_t minorStep = 2 * minorExtent;
     DashPosition dash(pattern, period, styleOffset + iFrom);
     RunCollector<OnSink, OffSink> runs(on, off);
-    for (std::int64_t i = iFrom; i < iTo; ++i)
+    // A solid line is all on: its steps need not move along a pattern.
+    const auto stepAll = [&](auto dashed)
     {
-        if (minorAt >= minorLo && minorAt < minorHi)
+        for (std::int64_t i = iFrom; i < iTo; ++i)
         {
-            if (xMajor)
-                runs.Add(dash.IsOn(), int(majorAt), int(minorAt));
-            else if (dash.IsOn()) // a new row at every step: no run to join
-                on.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
-            else
-                off.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
+            const bool bOn = !decltype(dashed)::value || dash.IsOn();
+            if (minorAt >= minorLo && minorAt < minorHi)
+            {
+                if (xMajor)
+                    runs.Add(bOn, int(majorAt), int(minorAt));
+                else if (bOn) // a new row at every step: no run to join
+                    on.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
+                else
+                    off.AddSpan(int(majorAt), int(minorAt), int(minorAt) + 1);
+            }
+            if constexpr (decltype(dashed)::value)
+                dash.Step();
+            majorAt += sMajor;
+            remainder += minorStep;
+            if (remainder >= denominator)
+            {
+                remainder -= denominator;
+                minorAt += sMinor;
+            }
         }
-        dash.Step();
-        majorAt += sMajor;
-        remainder += minorStep;
-        if (remainder >= denominator)
-        {
-            remainder -= denominator;
-            minorAt += sMinor;
-        }
-    }
+    };
+    if (pattern.empty())
+        stepAll(std::false_type{});
+    else
+        stepAll(std::true_type{});
     if (period > 0)
         styleOffset = int((styleOffset + major) % period);
 }
