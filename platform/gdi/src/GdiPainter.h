@@ -55,20 +55,6 @@ struct PaintSource
 std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dst);
 std::uint32_t ApplyRop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d);
 
-// Grows box (empty: none yet) to take in pixels [x0, x1) of row y.
-inline void UniteRowSpan(RECT& box, int y, int x0, int x1)
-{
-    if (box.right <= box.left)
-    {
-        box = RECT{x0, y, x1, y + 1};
-        return;
-    }
-    box.left = std::min<LONG>(box.left, x0);
-    box.right = std::max<LONG>(box.right, x1);
-    box.top = std::min<LONG>(box.top, y);
-    box.bottom = std::max<LONG>(box.bottom, y + 1);
-}
-
 class Painter
 {
 public:
@@ -157,7 +143,18 @@ public:
     template <typename SpanFn> void ForEachClippedSpan(int y, int x0, int x1, SpanFn fn);
     // The same parts, which fn marks as drawn (MarkDirty) where it changes them.
     template <typename SpanFn> void ForEachClippedPart(int y, int x0, int x1, SpanFn fn);
-    void MarkDirty(int y, int x0, int x1) { UniteRowSpan(m_dirty, y, x0, x1); }
+    void MarkDirty(int y, int x0, int x1)
+    {
+        if (m_dirty.right <= m_dirty.left)
+        {
+            m_dirty = RECT{x0, y, x1, y + 1};
+            return;
+        }
+        m_dirty.left = std::min<LONG>(m_dirty.left, x0);
+        m_dirty.right = std::max<LONG>(m_dirty.right, x1);
+        m_dirty.top = std::min<LONG>(m_dirty.top, y);
+        m_dirty.bottom = std::max<LONG>(m_dirty.bottom, y + 1);
+    }
     // Calls fn(pixels, a, b) for each clipped part of the span with the
     // destination's pixels [a, b) as 32-bit pixels, which fn may change: in
     // place on a 32-bit surface; on a DIB surface read before and written

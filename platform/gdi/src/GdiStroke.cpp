@@ -176,10 +176,10 @@ public:
     }
     ~PaintingSink() override
     {
-        if (m_drawn.right <= m_drawn.left)
+        if (m_nRight <= m_nLeft)
             return;
-        m_painter.MarkDirty(m_drawn.top, m_drawn.left, m_drawn.right);
-        m_painter.MarkDirty(m_drawn.bottom - 1, m_drawn.left, m_drawn.right);
+        m_painter.MarkDirty(int(m_nTop), int(m_nLeft), int(m_nRight));
+        m_painter.MarkDirty(int(m_nBottom) - 1, int(m_nLeft), int(m_nRight));
     }
     PaintingSink(const PaintingSink&) = delete;
     PaintingSink& operator=(const PaintingSink&) = delete;
@@ -199,7 +199,10 @@ public:
             row[x0] = m_stored;
         else
             std::fill(row + x0, row + x1, m_stored);
-        UniteRowSpan(m_drawn, y, x0, x1);
+        m_nLeft = std::min<std::int64_t>(m_nLeft, x0);
+        m_nRight = std::max<std::int64_t>(m_nRight, x1);
+        m_nTop = std::min<std::int64_t>(m_nTop, y);
+        m_nBottom = std::max<std::int64_t>(m_nBottom, y + 1);
     }
 
 private:
@@ -209,7 +212,13 @@ private:
     bool m_bOpen;
     POINT m_origin;
     std::uint32_t m_stored;
-    RECT m_drawn{0, 0, 0, 0};
+    // The box of the pixels stored so far (none while left passes right),
+    // in a type the stores into the rows cannot alias, so that it stays in
+    // registers from pixel to pixel.
+    std::int64_t m_nLeft = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_nTop = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_nRight = std::numeric_limits<std::int64_t>::min();
+    std::int64_t m_nBottom = std::numeric_limits<std::int64_t>::min();
 };
 
 // The pixels a path's points span; empty where the last pixel has no
