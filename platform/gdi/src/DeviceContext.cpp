@@ -2,13 +2,13 @@
 
 #include "PrinterPages.h"
 
-#include <unordered_set>
+#include "GdiHandleTable.h"
 
 namespace
 {
-std::unordered_set<const void*>& LiveDCs()
+GdiHandleTable& LiveDCs()
 {
-    static std::unordered_set<const void*> table;
+    static GdiHandleTable table;
     return table;
 }
 
@@ -96,14 +96,14 @@ GdiSurfaceInfo GdiGetScreenSurface()
 
 DeviceContext* LookupDC(HDC hdc)
 {
-    if (hdc == nullptr || LiveDCs().count(hdc) == 0)
+    if (!LiveDCs().Contains(hdc))
         return nullptr;
     return reinterpret_cast<DeviceContext*>(hdc);
 }
 
 DeviceContext::DeviceContext(enDcKind kind, GdiSurfaceHost* pHost) : m_kind(kind), m_pHost(pHost)
 {
-    LiveDCs().insert(this);
+    LiveDCs().Insert(this);
     SelectDefaults();
 }
 
@@ -122,7 +122,7 @@ DeviceContext::~DeviceContext()
         if (bitmap->m_pSelectedIn == this)
             bitmap->m_pSelectedIn = nullptr;
     }
-    LiveDCs().erase(this);
+    LiveDCs().Erase(this);
 }
 
 void DeviceContext::SetPrinter(std::unique_ptr<PrinterPages> pPrinter)
@@ -311,24 +311,36 @@ bool DeviceContext::IsMonochrome() const
     return bitmap != nullptr && bitmap->IsMonochrome();
 }
 
-Region DeviceContext::GetVisibleRegion() const
+bool DeviceContext::GetVisibleRect(RECT& rect) const
 {
     switch (m_kind)
     {
     case enDcKind::Memory:
     {
         const SIZE size = GetDeviceSize();
-        return Region(RECT{0, 0, size.cx, size.cy});
+        rect = RECT{0, 0, size.cx, size.cy};
+        return true;
     }
     case enDcKind::Screen:
-        return Region(RECT{0, 0, GDI_SCREEN_WIDTH, GDI_SCREEN_HEIGHT});
-    case enDcKind::Info:
-        return Region();
+        rect = RECT{0, 0, GDI_SCREEN_WIDTH, GDI_SCREEN_HEIGHT};
+        return true;
     case enDcKind::Printer:
-        return Region(RECT{0, 0, GDI_PRINTER_PAGE_WIDTH, GDI_PRINTER_PAGE_HEIGHT});
+        rect = RECT{0, 0, GDI_PRINTER_PAGE_WIDTH, GDI_PRINTER_PAGE_HEIGHT};
+        return true;
+    case enDcKind::Info:
     case enDcKind::Host:
         break;
     }
+    return false;
+}
+
+Region DeviceContext::GetVisibleRegion() const
+{
+    RECT rect;
+    if (GetVisibleRect(rect))
+        return Region(rect);
+    if (m_kind == enDcKind::Info)
+        return Region();
     Region visible;
     for (const RECT& rect : m_pHost->GetVisibleRects())
         visible = Region::Combine(visible, Region(rect), RGN_OR);
@@ -344,6 +356,24 @@ Region DeviceContext::GetEffectiveClip() const
     if (!m_state.clip)
         return visible;
     return Region::Combine(visible, *m_state.clip, RGN_AND);
+}
+
+const Region& DeviceContext::GetDrawingClip(Region& scratch) const
+{
+    RECT rect;
+    if (m_state.clip || !GetVisibleRect(rect))
+    {
+        scratch = GetEffectiveClip();
+        return scratch;
+    }
+    const RECT* kept = m_keptVisibleRect ? &*m_keptVisibleRect : nullptr;
+    if (kept == nullptr || kept->left != rect.left || kept->top != rect.top ||
+        kept->right != rect.right || kept->bottom != rect.bottom)
+    {
+        m_keptVisible = Region(rect);
+        m_keptVisibleRect = rect;
+    }
+    return m_keptVisible;
 }
 
 bool DeviceContext::MakeBrushSource(const GdiBrush* brush, PaintSource& source) const
@@ -405,8 +435,8 @@ DrawSession::DrawSession(DeviceContext& dc, bool bWrite) : m_dc(dc), m_bWrite(bW
     }
     if (!m_surface.IsValid())
         return;
-    m_clip = dc.GetEffectiveClip();
-    m_painter.emplace(m_surface, m_origin, m_clip);
+    m_pClip = &dc.GetDrawingClip(m_clipScratch);
+    m_painter.emplace(m_surface, m_origin, *m_pClip);
     m_bValid = true;
 }
 

@@ -89,6 +89,10 @@ public:
     // area intersected with the clip region (device coordinates).
     Region GetVisibleRegion() const;
     Region GetEffectiveClip() const;
+    // The effective clip for one drawing call: the DC keeps it from call to
+    // call while it is the whole of an unclipped surface of the same size,
+    // and works it out into scratch otherwise.
+    const Region& GetDrawingClip(Region& scratch) const;
     bool IsMonochrome() const;
     SIZE GetDeviceSize() const;
 
@@ -101,6 +105,8 @@ public:
 
 private:
     void SelectDefaults();
+    // The visible area when it is one rectangle that needs no host.
+    bool GetVisibleRect(RECT& rect) const;
     HGDIOBJ& SlotFor(enGdiKind kind);
 
     enDcKind m_kind;
@@ -108,6 +114,9 @@ private:
     std::unique_ptr<PrinterPages> m_pPrinter;
     DcState m_state;
     std::vector<DcState> m_saved;
+    // The last unclipped surface's area and its region (GetDrawingClip).
+    mutable std::optional<RECT> m_keptVisibleRect;
+    mutable Region m_keptVisible;
 };
 
 // Brings the part of the virtual screen a screen DC is about to be read
@@ -132,7 +141,7 @@ public:
 
     bool IsValid() const { return m_bValid; }
     Painter& GetPainter() { return *m_painter; }
-    const Region& GetClip() const { return m_clip; }
+    const Region& GetClip() const { return *m_pClip; }
     const PixelSurface& GetSurface() const { return m_surface; }
     POINT GetOrigin() const { return m_origin; }
 
@@ -142,7 +151,8 @@ private:
     bool m_bValid = false;
     PixelSurface m_surface;
     POINT m_origin{0, 0};
-    Region m_clip;
+    Region m_clipScratch;
+    const Region* m_pClip = &m_clipScratch;
     std::optional<Painter> m_painter;
 };
 

@@ -34,7 +34,7 @@ std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* pts, std
     return out;
 }
 
-BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical, bool closed)
+BOOL DrawPolyline(HDC hdc, const POINT* logical, std::size_t count, bool closed)
 {
     DeviceContext* dc = LookupDC(hdc);
     if (dc == nullptr)
@@ -43,9 +43,8 @@ BOOL DrawPolyline(HDC hdc, const std::vector<POINT>& logical, bool closed)
     DrawSession session(*dc);
     if (!session.IsValid() || pen == nullptr)
         return TRUE;
-    session.GetPainter().StrokePath(MakePenStroke(*dc, *pen),
-                                    ToDevicePoints(*dc, logical.data(), logical.size()), closed,
-                                    dc->State().nRop2);
+    session.GetPainter().StrokePath(MakePenStroke(*dc, *pen), ToDevicePoints(*dc, logical, count),
+                                    closed, dc->State().nRop2);
     return TRUE;
 }
 
@@ -162,7 +161,8 @@ BOOL LineTo(HDC hdc, int x, int y)
         return FALSE;
     const POINT from = dc->State().current;
     dc->State().current = POINT{x, y};
-    return DrawPolyline(hdc, {from, POINT{x, y}}, false);
+    const POINT path[2]{from, POINT{x, y}};
+    return DrawPolyline(hdc, path, 2, false);
 }
 
 BOOL Polyline(HDC hdc, const POINT* pts, int count)
@@ -170,7 +170,7 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count)
     GdiRecord(hdc, "Polyline", {count});
     if (pts == nullptr || count < 2)
         return FALSE;
-    return DrawPolyline(hdc, std::vector<POINT>(pts, pts + count), false);
+    return DrawPolyline(hdc, pts, std::size_t(count), false);
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count)
@@ -181,7 +181,7 @@ BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count)
     std::vector<POINT> path{dc->State().current};
     path.insert(path.end(), pts, pts + count);
     dc->State().current = pts[count - 1];
-    return DrawPolyline(hdc, path, false);
+    return DrawPolyline(hdc, path.data(), path.size(), false);
 }
 
 BOOL Polygon(HDC hdc, const POINT* pts, int count)
@@ -299,7 +299,8 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweep
                       SaturatedCoordinate(std::round(y - r * std::sin(a0)))};
     const POINT end{SaturatedCoordinate(std::round(x + r * std::cos(a0 + sweep))),
                     SaturatedCoordinate(std::round(y - r * std::sin(a0 + sweep)))};
-    DrawPolyline(hdc, {dc->State().current, start}, false);
+    const POINT lead[2]{dc->State().current, start};
+    DrawPolyline(hdc, lead, 2, false);
     const RECT logicalBox = InflatedRect(RECT{x, y, x, y}, int(radius));
     const RECT box = NormalisedDeviceRect(*dc, logicalBox.left, logicalBox.top, logicalBox.right,
                                           logicalBox.bottom);

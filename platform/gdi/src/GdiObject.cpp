@@ -1,14 +1,14 @@
 #include "GdiObject.h"
 
-#include <unordered_set>
+#include "GdiHandleTable.h"
 
 namespace
 {
-std::unordered_set<const void*>& LiveObjects()
+GdiHandleTable& LiveObjects()
 {
     // Never destroyed, like the wrapper maps: an object may be deleted by a
     // static owner at exit, after this library's own statics.
-    static auto* table = new std::unordered_set<const void*>;
+    static auto* table = new GdiHandleTable;
     return *table;
 }
 } // namespace
@@ -19,19 +19,19 @@ GdiObject::~GdiObject() = default;
 
 GdiObject* GdiLookup(HGDIOBJ handle)
 {
-    if (handle == nullptr || LiveObjects().count(handle) == 0)
+    if (!LiveObjects().Contains(handle))
         return nullptr;
     return static_cast<GdiObject*>(handle);
 }
 
 HGDIOBJ GdiRegisterObject(GdiObject* obj)
 {
-    LiveObjects().insert(obj);
+    LiveObjects().Insert(obj);
     return obj;
 }
 
 void GdiDestroyObject(GdiObject* obj)
 {
-    LiveObjects().erase(obj);
+    LiveObjects().Erase(obj);
     delete obj;
 }

@@ -1,6 +1,7 @@
 #include "GdiShapes.h"
 
 #include "GdiCoordinates.h"
+#include "GdiThinLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,9 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-// Pixels [x0, x1) of row y that lie within the window's columns.
-void AddWindowSpan(CoverageBuilder& out, int y, double x0, double x1, const RECT& window)
+// Pixels [x0, x1) of row y that lie within the window's columns, to
+// anything that takes spans.
+template <class Out> void AddWindowSpan(Out& out, int y, double x0, double x1, const RECT& window)
 {
     x0 = std::max(x0, double(window.left));
     x1 = std::min(x1, double(window.right));
@@ -19,7 +21,7 @@ void AddWindowSpan(CoverageBuilder& out, int y, double x0, double x1, const RECT
 }
 
 // Pixels whose centres lie in [lo, hi].
-void AddInterval(CoverageBuilder& out, int y, double lo, double hi, const RECT& window)
+template <class Out> void AddInterval(Out& out, int y, double lo, double hi, const RECT& window)
 {
     AddWindowSpan(out, y, std::ceil(lo - 0.5), std::floor(hi - 0.5) + 1, window);
 }
@@ -86,161 +88,10 @@ Region CoverageBuilder::Build()
     return region;
 }
 
-namespace
-{
-// Stepped pixels gathered into runs along a row before they reach a sink.
-class RunCollector
-{
-public:
-    ~RunCollector() { Flush(); }
-    RunCollector() = default;
-    RunCollector(const RunCollector&) = delete;
-    RunCollector& operator=(const RunCollector&) = delete;
-
-    void Add(PixelSink& sink, int x, int y)
-    {
-        if (m_pSink == &sink && y == m_y && x == m_x1)
-            ++m_x1;
-        else if (m_pSink == &sink && y == m_y && x == m_x0 - 1)
-            --m_x0;
-        else
-        {
-            Flush();
-            m_pSink = &sink;
-            m_y = y;
-            m_x0 = x;
-            m_x1 = x + 1;
-        }
-    }
-
-private:
-    void Flush()
-    {
-        if (m_pSink != nullptr)
-            m_pSink->AddSpan(m_y, m_x0, m_x1);
-        m_pSink = nullptr;
-    }
-
-    PixelSink* m_pSink = nullptr;
-    int m_y = 0;
-    int m_x0 = 0;
-    int m_x1 = 0;
-};
-// Where the steps of a line are along its dash pattern: the pattern's
-// element a step falls in and how far into it, carried from step to step.
-// Without a pattern every step is on.
-class DashPosition
-{
-public:
-    // At the position at of the pattern, whose lengths add up to period.
-    DashPosition(const std::vector<int>& pattern, std::int64_t period, std::int64_t at)
-        : m_pattern(pattern)
-    {
-        if (period == 0)
-            return;
-        m_nInto = at % period;
-        while (m_nInto >= pattern[m_k])
-        {
-            m_nInto -= pattern[m_k];
-            ++m_k;
-        }
-    }
-    bool IsOn() const { return m_k % 2 == 0; }
-    void Step()
-    {
-        if (m_pattern.empty())
-            return;
-        ++m_nInto;
-        while (m_nInto >= m_pattern[m_k])
-        {
-            m_nInto -= m_pattern[m_k];
-            m_k = m_k + 1 < m_pattern.size() ? m_k + 1 : 0;
-        }
-    }
-
-private:
-    const std::vector<int>& m_pattern;
-    std::size_t m_k = 0;
-    std::int64_t m_nInto = 0;
-};
-} // namespace
-
 void AddThinLine(POINT a, POINT b, const RECT& bounds, const std::vector<int>& pattern,
                  int& styleOffset, PixelSink& on, PixelSink& off)
 {
-    const std::int64_t dx = std::int64_t(b.x) - a.x;
-    const std::int64_t dy = std::int64_t(b.y) - a.y;
-    const std::int64_t adx = dx < 0 ? -dx : dx;
-    const std::int64_t ady = dy < 0 ? -dy : dy;
-    const std::int64_t major = std::max(adx, ady);
-    if (major == 0)
-        return;
-    const bool xMajor = adx >= ady;
-    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t minorExtent = xMajor ? ady : adx;
-    const std::int64_t start = xMajor ? a.x : a.y;
-    const std::int64_t lo = xMajor ? bounds.left : bounds.top;
-    const std::int64_t hi = xMajor ? bounds.right : bounds.bottom;
-    // Steps whose major coordinate falls inside the bounds.
-    std::int64_t iFrom = 0;
-    std::int64_t iTo = major;
-    if (sMajor > 0)
-    {
-        iFrom = std::max<std::int64_t>(iFrom, lo - start);
-        iTo = std::min<std::int64_t>(iTo, hi - start);
-    }
-    else
-    {
-        iFrom = std::max<std::int64_t>(iFrom, start - hi + 1);
-        iTo = std::min<std::int64_t>(iTo, start - lo + 1);
-    }
-    std::int64_t period = 0;
-    for (int length : pattern)
-        period += length;
-    // Step i lies round((2 i minorExtent + major) / (2 major)) off the major
-    // axis: the quotient and remainder are carried from step to step.
-    const std::int64_t denominator = 2 * major;
-    std::int64_t minor = 0;
-    std::int64_t remainder = 0;
-    if (iFrom < iTo)
-    {
-        // Steps and extents take 33 bits each, their product 66.
-        const __int128 numerator = 2 * __int128(iFrom) * minorExtent + major;
-        minor = static_cast<std::int64_t>(numerator / denominator);
-        remainder = static_cast<std::int64_t>(numerator % denominator);
-    }
-    // The major coordinate of every step lies inside the bounds; the minor
-    // one is checked.
-    const std::int64_t minorStart = xMajor ? a.y : a.x;
-    const std::int64_t minorLo = xMajor ? bounds.top : bounds.left;
-    const std::int64_t minorHi = xMajor ? bounds.bottom : bounds.right;
-    // The coordinates, the dash position and the minor remainder are carried
-    // from step to step.
-    std::int64_t majorAt = start + sMajor * iFrom;
-    std::int64_t minorAt = minorStart + sMinor * minor;
-    const std::int64_t minorStep = 2 * minorExtent;
-    DashPosition dash(pattern, period, styleOffset + iFrom);
-    RunCollector runs;
-    for (std::int64_t i = iFrom; i < iTo; ++i)
-    {
-        if (minorAt >= minorLo && minorAt < minorHi)
-        {
-            const std::int64_t x = xMajor ? majorAt : minorAt;
-            const std::int64_t y = xMajor ? minorAt : majorAt;
-            runs.Add(dash.IsOn() ? on : off, int(x), int(y));
-        }
-        dash.Step();
-        majorAt += sMajor;
-        remainder += minorStep;
-        if (remainder >= denominator)
-        {
-            remainder -= denominator;
-            minorAt += sMinor;
-        }
-    }
-    if (period > 0)
-        styleOffset = int((styleOffset + major) % period);
+    StepThinLine(a, b, bounds, pattern, styleOffset, on, off);
 }
 
 void AddWideLine(double ax, double ay, double bx, double by, double width, const RECT& bounds,
@@ -299,12 +150,14 @@ void AddWideLine(double ax, double ay, double bx, double by, double width, const
     }
 }
 
-Region EllipseCoverage(const RECT& rect, const RECT& window)
+namespace
 {
-    CoverageBuilder out;
+// The ellipse's pixels within the window, one span a row, top to bottom.
+template <class Out> void AddEllipseRows(const RECT& rect, const RECT& window, Out& out)
+{
     const EllipseAxes e(rect);
     if (e.rx <= 0 || e.ry <= 0)
-        return Region();
+        return;
     const int bottom = EndRow(rect.bottom, window);
     for (int y = FirstRow(rect.top, window); y < bottom; ++y)
     {
@@ -314,7 +167,50 @@ Region EllipseCoverage(const RECT& rect, const RECT& window)
         const double hw = e.rx * std::sqrt(1 - t * t);
         AddInterval(out, y, e.cx - hw, e.cx + hw, window);
     }
+}
+
+struct RowSpanList
+{
+    void AddSpan(int y, int x0, int x1) { rows.push_back(RowSpan{y, x0, x1}); }
+    std::vector<RowSpan> rows;
+};
+} // namespace
+
+Region EllipseCoverage(const RECT& rect, const RECT& window)
+{
+    CoverageBuilder out;
+    AddEllipseRows(rect, window, out);
     return out.Build();
+}
+
+std::vector<RowSpan> EllipseOutlineSpans(const RECT& rect, const RECT& window)
+{
+    RowSpanList ellipse;
+    AddEllipseRows(rect, window, ellipse);
+    const std::vector<RowSpan>& rows = ellipse.rows;
+    std::vector<RowSpan> outline;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const RowSpan& row = rows[i];
+        // A pixel stays inside with both its row neighbours in the row and
+        // the rows above and below holding it.
+        int inside0 = row.x1;
+        int inside1 = row.x1;
+        if (i > 0 && rows[i - 1].y == row.y - 1 && i + 1 < rows.size() &&
+            rows[i + 1].y == row.y + 1)
+        {
+            inside0 = std::max({row.x0 + 1, rows[i - 1].x0, rows[i + 1].x0});
+            inside1 = std::min({row.x1 - 1, rows[i - 1].x1, rows[i + 1].x1});
+        }
+        if (inside0 >= inside1)
+        {
+            outline.push_back(row);
+            continue;
+        }
+        outline.push_back(RowSpan{row.y, row.x0, inside0});
+        outline.push_back(RowSpan{row.y, inside1, row.x1});
+    }
+    return outline;
 }
 
 Region InnerFrame(const Region& shape, int width, int height)

@@ -55,6 +55,15 @@ void AddWideLine(double ax, double ay, double bx, double by, double width, const
                  CoverageBuilder& out);
 
 Region EllipseCoverage(const RECT& rect, const RECT& window = kEverywhere);
+// The spans of EllipseCoverage(rect, window).Boundary(), row by row from
+// the top, worked out from the ellipse's rows without building regions.
+struct RowSpan
+{
+    int y;
+    int x0;
+    int x1;
+};
+std::vector<RowSpan> EllipseOutlineSpans(const RECT& rect, const RECT& window);
 // The band of a shape within width pixels across and height pixels down of
 // its edge: the shape minus the shape shrunk by both.
 Region InnerFrame(const Region& shape, int width, int height);

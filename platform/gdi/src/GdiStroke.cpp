@@ -1,6 +1,7 @@
 #include "GdiStroke.h"
 
 #include "GdiShapes.h"
+#include "GdiThinLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,21 +163,46 @@ void StrokeGeometricDashes(const std::vector<POINT>& pts, double width,
 }
 
 // Pixels painted as they are stepped; bOpen when they all fall in a
-// rectangle the painter fills without clipping and they are copied.
-class PaintingSink : public PixelSink
+// rectangle the painter fills without clipping and they are copied: then
+// they are stored straight into the surface's rows, and the painter learns
+// the box they span once, when the sink is done.
+class PaintingSink final : public PixelSink
 {
 public:
     PaintingSink(Painter& painter, std::uint32_t color, int rop2, bool bOpen)
-        : m_painter(painter), m_source(PaintSource::Solid(color)), m_nRop2(rop2), m_bOpen(bOpen)
+        : m_painter(painter), m_source(PaintSource::Solid(color)), m_nRop2(rop2), m_bOpen(bOpen),
+          m_origin(painter.GetOrigin()), m_stored(painter.GetSurface().GetStoredPixel(color))
     {
     }
+    ~PaintingSink() override
+    {
+        if (m_nRight <= m_nLeft)
+            return;
+        m_painter.MarkDirty(int(m_nTop), int(m_nLeft), int(m_nRight));
+        m_painter.MarkDirty(int(m_nBottom) - 1, int(m_nLeft), int(m_nRight));
+    }
+    PaintingSink(const PaintingSink&) = delete;
+    PaintingSink& operator=(const PaintingSink&) = delete;
+
     void AddPixel(int x, int y) override { AddSpan(y, x, x + 1); }
     void AddSpan(int y, int x0, int x1) override
     {
-        if (m_bOpen)
-            m_painter.FillOpenSpan(y, x0, x1, m_source.color);
-        else
+        if (!m_bOpen)
+        {
             m_painter.FillSpan(y, x0, x1, m_source, m_nRop2);
+            return;
+        }
+        if (x1 <= x0)
+            return;
+        std::uint32_t* row = m_painter.GetSurface().Row(y + m_origin.y) + m_origin.x;
+        if (x1 - x0 == 1)
+            row[x0] = m_stored;
+        else
+            std::fill(row + x0, row + x1, m_stored);
+        m_nLeft = std::min<std::int64_t>(m_nLeft, x0);
+        m_nRight = std::max<std::int64_t>(m_nRight, x1);
+        m_nTop = std::min<std::int64_t>(m_nTop, y);
+        m_nBottom = std::max<std::int64_t>(m_nBottom, y + 1);
     }
 
 private:
@@ -184,6 +210,15 @@ private:
     PaintSource m_source;
     int m_nRop2;
     bool m_bOpen;
+    POINT m_origin;
+    std::uint32_t m_stored;
+    // The box of the pixels stored so far (none while left passes right),
+    // in a type the stores into the rows cannot alias, so that it stays in
+    // registers from pixel to pixel.
+    std::int64_t m_nLeft = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_nTop = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_nRight = std::numeric_limits<std::int64_t>::min();
+    std::int64_t m_nBottom = std::numeric_limits<std::int64_t>::min();
 };
 
 // The pixels a path's points span; empty where the last pixel has no
@@ -206,34 +241,97 @@ RECT PointsBox(const std::vector<POINT>& pts)
     return box;
 }
 
-class NoSink : public PixelSink
+class NoSink final : public PixelSink
 {
 public:
     void AddPixel(int, int) override {}
     void AddSpan(int, int, int) override {}
 };
 
+// The pixels of a thin path painted as they are stepped, with the sinks'
+// own types so that no pixel costs a virtual call.
+template <class OffSink>
+void StepPathPixels(const std::vector<POINT>& pts, bool bClose, const RECT& bounds, int style,
+                    PaintingSink& on, OffSink& off)
+{
+    const std::vector<int>& pattern = CosmeticPattern(style);
+    int offset = 0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        StepThinLine(pts[i], pts[i + 1], bounds, pattern, offset, on, off);
+    if (bClose)
+        StepThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
+}
+
+// Whether a pixel's angle about the centre of an ellipse's box lies on a
+// sweep: its angle from the sweep's start, within a turn, is at most the
+// sweep's extent. A sweep of less than half a turn tells most pixels by the
+// signs of two cross products, which leave no doubt clear of the sweep's
+// ends and of the start's opposite; the angle is worked out only near them.
+class SweepTest
+{
+public:
+    SweepTest(const RECT& box, double start, double extent)
+        : m_box(box), m_cx((double(box.left) + box.right) / 2.0),
+          m_cy((double(box.top) + box.bottom) / 2.0), m_start(start), m_extent(extent),
+          m_bBySigns(extent < kPi && std::fabs(start) <= kSignsStartLimit), m_sx(std::cos(start)),
+          m_sy(std::sin(start)), m_ex(std::cos(start + extent)), m_ey(std::sin(start + extent))
+    {
+    }
+    bool Contains(int x, int y) const
+    {
+        if (m_extent >= 2 * kPi)
+            return true;
+        if (m_bBySigns)
+        {
+            const double vx = x + 0.5 - m_cx;
+            const double vy = -(y + 0.5 - m_cy);
+            const double margin = kSignsMargin * (std::fabs(vx) + std::fabs(vy));
+            // |v| sin of the angle from the start, and to the end.
+            const double fromStart = m_sx * vy - m_sy * vx;
+            if (fromStart < -margin)
+                return false;
+            if (fromStart > margin)
+            {
+                const double toEnd = vx * m_ey - vy * m_ex;
+                if (toEnd > margin)
+                    return true;
+                if (toEnd < -margin)
+                    return false;
+            }
+        }
+        return NormaliseAngle(ScreenAngle(m_box, x + 0.5, y + 0.5) - m_start) <= m_extent;
+    }
+
+private:
+    // The angle's rounding stays far below the margin for starts within a
+    // few turns; further starts are left to the angle.
+    static constexpr double kSignsStartLimit = 64;
+    static constexpr double kSignsMargin = 1e-9;
+
+    RECT m_box;
+    double m_cx;
+    double m_cy;
+    double m_start;
+    double m_extent;
+    bool m_bBySigns;
+    double m_sx;
+    double m_sy;
+    double m_ex;
+    double m_ey;
+};
+
 // The outline pixels within the window of the ellipse in box whose angle
 // lies on the sweep.
 Region ThinArcPixels(const RECT& box, double a0, double sweep, const RECT& window)
 {
-    const Region outline = EllipseCoverage(box, window).Boundary();
-    const double start = sweep >= 0 ? a0 : a0 + sweep;
-    const double extent = std::fabs(sweep);
+    const SweepTest sweepTest(box, sweep >= 0 ? a0 : a0 + sweep, std::fabs(sweep));
     CoverageBuilder out;
-    for (const Region::Band& band : outline.GetBands())
+    for (const RowSpan& span : EllipseOutlineSpans(box, window))
     {
-        for (int y = band.y0; y < band.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x)
         {
-            for (const Span& s : band.spans)
-            {
-                for (int x = s.x0; x < s.x1; ++x)
-                {
-                    const double a = NormaliseAngle(ScreenAngle(box, x + 0.5, y + 0.5) - start);
-                    if (extent >= 2 * kPi || a <= extent)
-                        out.AddPixel(x, y);
-                }
-            }
+            if (sweepTest.Contains(x, span.y))
+                out.AddPixel(x, span.y);
         }
     }
     return out.Build();
@@ -312,14 +410,11 @@ void Painter::StrokePath(const PenStroke& pen, const std::vector<POINT>& pts, bo
         PaintingSink on(*this, pen.color, rop2, bOpen);
         PaintingSink gaps(*this, pen.gapColor, rop2, bOpen);
         NoSink none;
-        PixelSink& off = pen.bOpaqueGaps ? static_cast<PixelSink&>(gaps) : none;
         const RECT bounds = StepBounds(m_clip, pen.nWidth);
-        const std::vector<int>& pattern = CosmeticPattern(pen.nStyle);
-        int offset = 0;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            AddThinLine(pts[i], pts[i + 1], bounds, pattern, offset, on, off);
-        if (bPenCopy && closed)
-            AddThinLine(pts.back(), pts.front(), bounds, pattern, offset, on, off);
+        if (pen.bOpaqueGaps)
+            StepPathPixels(pts, bPenCopy && closed, bounds, pen.nStyle, on, gaps);
+        else
+            StepPathPixels(pts, bPenCopy && closed, bounds, pen.nStyle, on, none);
         return;
     }
     PaintStroke(GetStrokeCoverage(pen, {pts}, closed), pen, rop2);

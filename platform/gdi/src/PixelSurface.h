@@ -49,6 +49,11 @@ public:
     void Read(int y, int x0, int x1, std::uint32_t* out) const;
     // Writes pixels [x0, x1) of row y.
     void Write(int y, int x0, int x1, const std::uint32_t* in) const;
+    // What a direct surface stores for a colour drawn on it.
+    std::uint32_t GetStoredPixel(std::uint32_t pixel) const
+    {
+        return (m_bMonochrome ? ToMonochrome(pixel) : pixel) & 0xFFFFFF;
+    }
     // Sets pixels [x0, x1) of row y to one colour.
     void Fill(int y, int x0, int x1, std::uint32_t pixel) const
     {
@@ -60,7 +65,7 @@ public:
             return;
         }
         std::uint32_t* row = Row(y);
-        const std::uint32_t value = (m_bMonochrome ? ToMonochrome(pixel) : pixel) & 0xFFFFFF;
+        const std::uint32_t value = GetStoredPixel(pixel);
         // Lines come a pixel at a time.
         if (x1 - x0 == 1)
             row[x0] = value;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -313,6 +315,76 @@ TEST(Draw, AngleArcRunsCounterClockwiseAndEndsAtTheArcEnd)
     EXPECT_EQ(s.At(25, 20), kBlack); // the line from the centre to the start
 }
 
+TEST(Draw, ArcsTakeTheOutlinePixelsWhoseAngleLiesOnTheSweep)
+{
+    // An arc's pixels are the ellipse's outline pixels whose angle about the
+    // box's centre, from the start, is at most the sweep: starts and ends on
+    // the axes and diagonals (pixel centres right on them), sweeps either
+    // side of half a turn, centres on pixel corners and pixel centres, and
+    // ellipses reaching past the surface.
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    const auto normalise = [&](double a)
+    {
+        if (a <= -kTurn || a >= kTurn)
+            a = std::fmod(a, kTurn);
+        return a < 0 ? a + kTurn : a;
+    };
+    struct Case
+    {
+        RECT box;
+        POINT start;
+        POINT end;
+    };
+    const Case cases[] = {
+        {{2, 2, 30, 24}, {40, 13}, {16, -5}},
+        {{2, 2, 31, 31}, {40, 16}, {16, -5}},
+        {{2, 2, 31, 31}, {31, 1}, {1, 31}},
+        {{2, 2, 31, 31}, {1, 31}, {31, 1}},
+        {{3, 1, 29, 30}, {16, 40}, {40, 15}},
+        {{2, 2, 31, 31}, {0, 16}, {40, 16}},
+        {{2, 2, 30, 30}, {40, 16}, {0, 16}},
+        {{4, 6, 28, 27}, {27, 3}, {3, 20}},
+        {{2, 2, 31, 31}, {30, 17}, {30, 15}},
+        {{2, 5, 31, 25}, {7, 30}, {25, 30}},
+        {{1, 1, 31, 31}, {16, 0}, {16, 0}},
+        {{5, 3, 26, 30}, {0, 0}, {31, 31}},
+        // Ellipses the surface cuts.
+        {{-10, 5, 20, 45}, {40, 20}, {5, -5}},
+        {{10, -8, 45, 20}, {0, 30}, {40, 30}},
+        {{-4, -4, 36, 36}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        GdiTestSurface outline(32, 32);
+        GdiTestSurface arc(32, 32);
+        SelectObject(outline.Dc(), GetStockObject(NULL_BRUSH));
+        Ellipse(outline.Dc(), c.box.left, c.box.top, c.box.right, c.box.bottom);
+        Arc(arc.Dc(), c.box.left, c.box.top, c.box.right, c.box.bottom, c.start.x, c.start.y,
+            c.end.x, c.end.y);
+        const double cx = (double(c.box.left) + c.box.right) / 2.0;
+        const double cy = (double(c.box.top) + c.box.bottom) / 2.0;
+        const double a0 = std::atan2(-(c.start.y - cy), c.start.x - cx);
+        double sweep = normalise(std::atan2(-(c.end.y - cy), c.end.x - cx) - a0);
+        if (sweep == 0)
+            sweep = kTurn;
+        int count = 0;
+        for (int y = 0; y < 32; ++y)
+        {
+            for (int x = 0; x < 32; ++x)
+            {
+                const bool bOn =
+                    outline.At(x, y) == kBlack &&
+                    (sweep >= kTurn ||
+                     normalise(std::atan2(-(y + 0.5 - cy), x + 0.5 - cx) - a0) <= sweep);
+                count += bOn ? 1 : 0;
+                EXPECT_EQ(arc.At(x, y), bOn ? kBlack : kWhite)
+                    << x << "," << y << " of the arc from " << c.start.x << "," << c.start.y;
+            }
+        }
+        EXPECT_GT(count, 0);
+    }
+}
+
 TEST(Draw, AnArcSweptRoundCountlessTimesCoversTheWholeCircle)
 {
     // Drawn from the centre, so the lines to the start are alike; a wide
@@ -361,6 +433,71 @@ TEST(Draw, LongLinesAreClippedBeforeStepping)
     MoveToEx(s.Dc(), 10, -90000000, nullptr);
     LineTo(s.Dc(), 10, 90000000);
     EXPECT_EQ(s.Count(kBlack), 39);
+}
+
+TEST(Draw, ADcKeepsDrawingWithinTheBitmapSelectedNow)
+{
+    // Lines across a small bitmap, then across a larger one in its place
+    // in the same DC, then across the small one again.
+    GdiTestSurface small(6, 6);
+    GdiTestSurface large(20, 20);
+    const HBITMAP spare = CreateBitmap(1, 1, 1, 1, nullptr);
+    SelectObject(large.Dc(), spare);
+    const auto line = [&](int y)
+    {
+        MoveToEx(small.Dc(), 0, y, nullptr);
+        LineTo(small.Dc(), 30, y);
+    };
+    line(1);
+    SelectObject(small.Dc(), large.Bitmap());
+    line(2);
+    SelectObject(small.Dc(), small.Bitmap());
+    line(3);
+    SelectObject(large.Dc(), large.Bitmap());
+    DeleteObject(spare);
+    EXPECT_EQ(small.Count(kBlack), 12);
+    EXPECT_EQ(large.Count(kBlack), 20);
+    EXPECT_EQ(large.At(19, 2), kBlack);
+}
+
+TEST(Draw, HandlesStayKnownUntilDeletedInAnyOrder)
+{
+    // Enough objects and DCs to grow the handle tables, deleted in a
+    // scattered order: every deleted handle is refused, every other kept.
+    std::vector<HPEN> pens;
+    std::vector<HDC> dcs;
+    for (int i = 0; i < 3000; ++i)
+        pens.push_back(CreatePen(PS_SOLID, 1, RGB(i % 256, 0, 0)));
+    for (int i = 0; i < 300; ++i)
+        dcs.push_back(CreateCompatibleDC(nullptr));
+    std::vector<bool> deleted(pens.size(), false);
+    for (std::size_t k = 0; k < pens.size(); k += 1 + k % 3)
+    {
+        const std::size_t i = (k * 7919) % pens.size();
+        if (!deleted[i])
+        {
+            EXPECT_TRUE(DeleteObject(pens[i]));
+        }
+        deleted[i] = true;
+    }
+    std::vector<bool> dcDeleted(dcs.size(), false);
+    for (std::size_t k = 0; k < dcs.size(); k += 2)
+    {
+        const std::size_t i = (k * 101) % dcs.size();
+        if (!dcDeleted[i])
+        {
+            EXPECT_TRUE(DeleteDC(dcs[i]));
+        }
+        dcDeleted[i] = true;
+    }
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        EXPECT_EQ(GetObjectType(pens[i]), deleted[i] ? 0u : DWORD(OBJ_PEN)) << i;
+    for (std::size_t i = 0; i < dcs.size(); ++i)
+        EXPECT_EQ(GetObjectType(dcs[i]), dcDeleted[i] ? 0u : DWORD(OBJ_MEMDC)) << i;
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        EXPECT_EQ(DeleteObject(pens[i]), deleted[i] ? FALSE : TRUE) << i;
+    for (std::size_t i = 0; i < dcs.size(); ++i)
+        EXPECT_EQ(DeleteDC(dcs[i]), dcDeleted[i] ? FALSE : TRUE) << i;
 }
 
 TEST(Draw, HatchedBrushesLeaveGapsWhenTransparent)

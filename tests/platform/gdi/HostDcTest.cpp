@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -64,6 +65,56 @@ TEST(HostDc, DrawsAtTheOriginInsideTheVisibleArea)
     EXPECT_EQ(box.bottom, 8);
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_EQ(host.m_released, 1);
+}
+
+TEST(HostDc, AThinLineReportsTheBoxOfItsPixels)
+{
+    // Lines inside the visible area (painted straight into the rows) and
+    // lines it cuts, every direction, solid and dashed with opaque gaps:
+    // the host learns the box of the pixels the line changed.
+    struct Case
+    {
+        POINT from;
+        POINT to;
+        int style;
+    };
+    const Case cases[] = {
+        {{1, 1}, {8, 3}, PS_SOLID}, {{8, 6}, {2, 1}, PS_SOLID},   {{2, 0}, {4, 7}, PS_SOLID},
+        {{7, 7}, {6, 0}, PS_SOLID}, {{0, 2}, {9, 2}, PS_SOLID},   {{3, 6}, {3, 1}, PS_SOLID},
+        {{1, 7}, {8, 0}, PS_SOLID}, {{-5, 3}, {20, 6}, PS_SOLID}, {{4, -9}, {6, 30}, PS_SOLID},
+        {{0, 1}, {9, 6}, PS_DOT},   {{9, 0}, {0, 7}, PS_DASHDOT}, {{5, 7}, {2, 0}, PS_DASH},
+    };
+    for (const Case& c : cases)
+    {
+        FakeWindowHost host;
+        HDC dc = GdiCreateHostDC(&host);
+        HPEN pen = CreatePen(c.style, 1, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(dc, pen);
+        SetBkColor(dc, RGB(255, 0, 0));
+        MoveToEx(dc, c.from.x, c.from.y, nullptr);
+        LineTo(dc, c.to.x, c.to.y);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        RECT changed{20, 20, 0, 0};
+        for (int y = 0; y < 20; ++y)
+        {
+            for (int x = 0; x < 20; ++x)
+            {
+                if (host.At(x, y) == 0x00FFFFFFu)
+                    continue;
+                changed.left = std::min<LONG>(changed.left, x - 5);
+                changed.top = std::min<LONG>(changed.top, y - 4);
+                changed.right = std::max<LONG>(changed.right, x - 4);
+                changed.bottom = std::max<LONG>(changed.bottom, y - 3);
+            }
+        }
+        ASSERT_EQ(host.m_drawn.size(), 1u) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(host.m_drawn[0].left, changed.left) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(host.m_drawn[0].top, changed.top) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(host.m_drawn[0].right, changed.right) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(host.m_drawn[0].bottom, changed.bottom) << c.from.x << "," << c.from.y;
+        DeleteDC(dc);
+    }
 }
 
 TEST(HostDc, DrawingCallsCanBeRecorded)
