@@ -366,9 +366,7 @@ const Region& DeviceContext::GetDrawingClip(Region& scratch) const
         scratch = GetEffectiveClip();
         return scratch;
     }
-    const RECT* kept = m_keptVisibleRect ? &*m_keptVisibleRect : nullptr;
-    if (kept == nullptr || kept->left != rect.left || kept->top != rect.top ||
-        kept->right != rect.right || kept->bottom != rect.bottom)
+    if (!m_keptVisibleRect || !EqualRect(&*m_keptVisibleRect, &rect))
     {
         m_keptVisible = Region(rect);
         m_keptVisibleRect = rect;

@@ -194,11 +194,8 @@ public:
         }
         if (x1 <= x0)
             return;
-        std::uint32_t* row = m_painter.GetSurface().Row(y + m_origin.y) + m_origin.x;
-        if (x1 - x0 == 1)
-            row[x0] = m_stored;
-        else
-            std::fill(row + x0, row + x1, m_stored);
+        PixelSurface::FillRow(m_painter.GetSurface().Row(y + m_origin.y) + m_origin.x, x0, x1,
+                              m_stored);
         m_nLeft = std::min<std::int64_t>(m_nLeft, x0);
         m_nRight = std::max<std::int64_t>(m_nRight, x1);
         m_nTop = std::min<std::int64_t>(m_nTop, y);

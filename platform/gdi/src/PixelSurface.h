@@ -64,8 +64,12 @@ public:
             FillDib(y, x0, x1, pixel);
             return;
         }
-        std::uint32_t* row = Row(y);
-        const std::uint32_t value = GetStoredPixel(pixel);
+        FillRow(Row(y), x0, x1, GetStoredPixel(pixel));
+    }
+    // Sets pixels [x0, x1) of a direct surface's row to a value as the
+    // surface stores it (GetStoredPixel).
+    static void FillRow(std::uint32_t* row, int x0, int x1, std::uint32_t value)
+    {
         // Lines come a pixel at a time.
         if (x1 - x0 == 1)
             row[x0] = value;
