@@ -3,6 +3,7 @@
 // read-out, the magnifier, the menus asked of the parent, the ends of every
 // drag, and the clipboard copy.
 #include "MedImage.h"
+#include "../../platform/PicturePixels.h"
 #include "../window/PictureDump.h"
 #include "AgeFromDate.h"
 #include "DICOMImage.h"
@@ -1263,28 +1264,6 @@ TEST_F(MedImageTest, CornerLabelsOfANarrowPaneDoNotRunIntoEachOther)
     }
 }
 
-namespace
-{
-
-// The pixels of a colour within a rectangle of a picture.
-int CountIn(const WindowPicture& picture, const CRect& rect, COLORREF color)
-{
-    const std::uint32_t wanted = (std::uint32_t(GetRValue(color)) << 16) |
-                                 (std::uint32_t(GetGValue(color)) << 8) | GetBValue(color);
-    int count = 0;
-    for (int y = std::max<int>(rect.top, 0); y < std::min<int>(rect.bottom, picture.nHeight); ++y)
-    {
-        for (int x = std::max<int>(rect.left, 0); x < std::min<int>(rect.right, picture.nWidth);
-             ++x)
-        {
-            count += (picture.GetPixel(x, y) & 0xFFFFFF) == wanted ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-} // namespace
-
 // The pan drag of a zoomed image shows the pane's labels where the pane
 // shows them, as the zoom drag does.
 TEST_F(MedImageTest, ThePanPreviewShowsThePanesLabels)
@@ -1317,18 +1296,20 @@ TEST_F(MedImageTest, ThePanPreviewShowsThePanesLabels)
     ASSERT_TRUE(checked);
     ASSERT_EQ(during.nWidth, before.nWidth);
     const COLORREF ink = m_pPane->GetTextColor();
+    const CRect whole(0, 0, before.nWidth, before.nHeight);
     int labels = 0;
     for (int position : positions)
     {
-        for (const CRect& rect : RectsOf(*m_pPane, position))
+        for (const CRect& label : RectsOf(*m_pPane, position))
         {
-            const int shown = CountIn(before, rect, ink);
+            const CRect rect = label & whole;
+            const int shown = CountColour(before, rect, ink);
             if (shown == 0)
             {
                 continue;
             }
             ++labels;
-            EXPECT_GE(CountIn(during, rect, ink), shown * 9 / 10)
+            EXPECT_GE(CountColour(during, rect, ink), shown * 9 / 10)
                 << position << ": " << rect.left << "," << rect.top;
         }
     }
