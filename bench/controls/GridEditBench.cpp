@@ -5,35 +5,18 @@
 // is that time per byte of the cell, to stay flat from 5 to 50 MB; close_ms
 // is the processor time of the close; cell_copies is the process's peak
 // resident memory above what it held before, in cells' sizes: a few.
+#include "FreshProcess.h"
 #include "GridBenchHost.h"
 #include "GridCtrl.h"
 #include "PeakMemory.h"
+#include "TimedSteps.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 namespace
 {
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Lets every posted message run, the editor's closing among them.
-void PumpMessages()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
 void OpenEditorOnHugeCell(benchmark::State& state)
 {
     const size_t nBytes = size_t(state.range(0)) << 20;
@@ -48,7 +31,7 @@ void OpenEditorOnHugeCell(benchmark::State& state)
     grid.SetItemText(1, 1, (std::string(nBytes - 8, 'w') + " the end").c_str());
     grid.SetFocus();
     grid.SetFocusCell(1, 1);
-    PumpMessages();
+    PumpAllMessages();
     ResetPeakMemory();
     const double baseMegabytes = ResidentMegabytes();
     double closeSeconds = 0;
@@ -58,10 +41,10 @@ void OpenEditorOnHugeCell(benchmark::State& state)
         if (grid.GetDlgItem(IDC_INPLACE_EDIT) == nullptr)
             state.SkipWithError("the editor did not open");
         state.PauseTiming();
-        const double closeStart = ProcessorSeconds();
+        const double closeStart = ProcessCpuSeconds();
         grid.SetFocus();
-        PumpMessages();
-        closeSeconds += ProcessorSeconds() - closeStart;
+        PumpAllMessages();
+        closeSeconds += ProcessCpuSeconds() - closeStart;
         state.ResumeTiming();
         if (grid.GetDlgItem(IDC_INPLACE_EDIT) != nullptr || grid.GetModified(1, 1))
             state.SkipWithError("the editor did not close without a change");

@@ -5,11 +5,11 @@
 // Elements nest only so deep, however deep the page asks: the time an
 // opening tag takes stays flat as the page holds ten times as many. The
 // counters give the time per tag and the process's peak resident size.
+#include "FreshProcess.h"
 #include "HTMLView.h"
+#include "TimedSteps.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,13 +29,6 @@ constexpr SNesting kSpans{"<span>", "</span>"};
 constexpr SNesting kTables{"<table><tr><td>", "</td></tr></table>"};
 constexpr SNesting kLists{"<ul><li>", "</li></ul>"};
 constexpr SNesting kBold{"<b>", "</b>"};
-
-double PeakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void OpenNestedPage(benchmark::State& state, SNesting nesting, bool bClosed)
 {
@@ -58,12 +51,7 @@ void OpenNestedPage(benchmark::State& state, SNesting nesting, bool bClosed)
         CHTMLView view;
         view.Create(CRect(0, 0, 800, 600), &parent, 100);
         view.Navigate(("file://" + path).c_str());
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+        PumpAllMessages();
         benchmark::DoNotOptimize(view.GetBusy());
         view.DestroyWindow();
     }

@@ -672,15 +672,7 @@ private:
             return FindInScope(name, kScope);
         // Any other: the nearest of its name, unless a special one lies
         // above it.
-        for (int i = static_cast<int>(m_open.size()) - 1; i >= 0; --i)
-        {
-            const SOpen& open = m_open[std::size_t(i)];
-            if (open.space == enSpace::Html && open.name == name)
-                return i;
-            if (open.rules & kSpecial)
-                return -1;
-        }
-        return -1;
+        return FindFromTop([&](const SOpen& open) { return open.name == name; }, kSpecial);
     }
 
     static enEnd Closed(bool bClosed) { return bClosed ? enEnd::Written : enEnd::Dropped; }
