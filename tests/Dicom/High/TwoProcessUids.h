@@ -4,7 +4,8 @@
 // parts as the test left them, as two programs started alike would.
 #pragma once
 
-#include <sys/wait.h>
+#include "../../platform/base/ChildProcess.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,40 +34,32 @@ inline UidsOfTwoProcesses MakeUidsInTwoProcesses(int count,
 {
     namespace fs = std::filesystem;
     UidsOfTwoProcesses made;
-    int gate[2] = {-1, -1};
-    if (pipe(gate) != 0)
-    {
-        return made;
-    }
-    std::array<pid_t, 2> children = {-1, -1};
     std::array<fs::path, 2> files;
+    std::array<std::unique_ptr<CChildProcess>, 2> children;
     for (std::size_t i = 0; i < children.size(); ++i)
     {
         files[i] = fs::temp_directory_path() /
                    ("uids-" + std::to_string(getpid()) + "-" + std::to_string(i) + ".txt");
-        children[i] = fork();
-        if (children[i] == 0)
-        {
-            close(gate[1]);
-            char byte = 0;
-            (void)!read(gate[0], &byte, 1); // returns once the parent closes the gate
-            std::ofstream out(files[i]);
-            for (int n = 0; n < count; ++n)
+        children[i] = std::make_unique<CChildProcess>(
+            [&, i](CChildProcess& child)
             {
-                out << make() << '\n';
-            }
-            out.close();
-            _exit(out ? 0 : 1);
-        }
+                child.WaitForParent();
+                std::ofstream out(files[i]);
+                for (int n = 0; n < count; ++n)
+                {
+                    out << make() << '\n';
+                }
+            });
     }
-    close(gate[0]);
-    close(gate[1]);
+    for (const auto& child : children)
+    {
+        child->LetGo();
+    }
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        int status = 0;
-        if (children[i] > 0)
+        if (children[i]->IsRunning())
         {
-            waitpid(children[i], &status, 0);
+            children[i]->Wait();
         }
         std::ifstream in(files[i]);
         for (std::string line; std::getline(in, line);)
