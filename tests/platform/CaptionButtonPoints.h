@@ -6,6 +6,7 @@
 
 #include "WinSysMetrics.h"
 #include "WinUserDefs.h"
+#include "WinWindow.h"
 
 // The middle of the button nFromRight buttons in from the close button of a
 // frame whose window rectangle (screen coordinates) is rcWindow.
@@ -15,4 +16,12 @@ inline POINT CaptionButtonPoint(const RECT& rcWindow, int nFromRight)
     const int right = rcWindow.right - GetSystemMetrics(SM_CXFRAME) - 2 - (nFromRight > 0 ? 2 : 0);
     return POINT{right - nFromRight * cx - cx / 2,
                  rcWindow.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+}
+
+// The same of a frame of the layer's, where it is now.
+inline POINT CaptionButtonPoint(HWND hWnd, int nFromRight)
+{
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    return CaptionButtonPoint(rc, nFromRight);
 }

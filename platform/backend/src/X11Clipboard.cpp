@@ -69,6 +69,13 @@ struct OutgoingTransfer
     // The platform clock's milliseconds when the requestor last took a chunk.
     ULONGLONG nLastTaken = 0;
 };
+
+// Picks the transfer into a requestor's property.
+auto TransferInto(Window requestor, Atom property)
+{
+    return [=](const OutgoingTransfer& t)
+    { return t.requestor == requestor && t.property == property; };
+}
 } // namespace
 
 struct CX11Clipboard::Impl
@@ -94,8 +101,9 @@ struct CX11Clipboard::Impl
     bool Send(Window requestor, Atom property, Atom type, std::vector<BYTE> data);
     void Continue(const XPropertyEvent& event);
     // Drops the transfers the predicate picks, no longer listening to
-    // requestors that have none left (bGone: their windows are destroyed).
-    template <typename Pick> void Release(Pick pick, bool bGone = false);
+    // requestors that have none left (bGone: their windows are destroyed);
+    // how many it dropped.
+    template <typename Pick> std::size_t Release(Pick pick, bool bGone = false);
     bool Convert(Atom target, std::vector<BYTE>& bytes, Atom& type)
     {
         return pReader->Convert(A(kClipboard), target, CurrentTime, bytes, type);
@@ -127,8 +135,7 @@ bool CX11Clipboard::Impl::Send(Window requestor, Atom property, Atom type, std::
     // chunk each time the requestor deletes the property. Its window's end
     // tells when it went away; a new request in the same property replaces
     // one it gave up on.
-    Release([&](const OutgoingTransfer& t)
-            { return t.requestor == requestor && t.property == property; });
+    Release(TransferInto(requestor, property));
     const long nSize = static_cast<long>(data.size());
     XSelectInput(pDisplay, requestor, PropertyChangeMask | StructureNotifyMask);
     XChangeProperty(pDisplay, requestor, property, A(kIncr), 32, PropModeReplace,
@@ -181,10 +188,8 @@ bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
 
 void CX11Clipboard::Impl::Continue(const XPropertyEvent& event)
 {
-    const auto it = std::find_if(transfers.begin(), transfers.end(),
-                                 [&](const OutgoingTransfer& t) {
-                                     return t.requestor == event.window && t.property == event.atom;
-                                 });
+    const auto it =
+        std::find_if(transfers.begin(), transfers.end(), TransferInto(event.window, event.atom));
     if (it == transfers.end() || event.state != PropertyDelete)
         return;
     const std::size_t nCount = std::min(nChunk, it->data.size() - it->nSent);
@@ -194,12 +199,11 @@ void CX11Clipboard::Impl::Continue(const XPropertyEvent& event)
     it->nLastTaken = GetClockMs();
     // A chunk of nothing ends the transfer.
     if (nCount == 0)
-        Release([requestor = it->requestor, property = it->property](const OutgoingTransfer& t)
-                { return t.requestor == requestor && t.property == property; });
+        Release(TransferInto(event.window, event.atom));
     XFlush(pDisplay);
 }
 
-template <typename Pick> void CX11Clipboard::Impl::Release(Pick pick, bool bGone)
+template <typename Pick> std::size_t CX11Clipboard::Impl::Release(Pick pick, bool bGone)
 {
     std::vector<Window> requestors;
     for (const OutgoingTransfer& transfer : transfers)
@@ -216,6 +220,7 @@ template <typename Pick> void CX11Clipboard::Impl::Release(Pick pick, bool bGone
         if (!bGone && !bListening)
             XSelectInput(pDisplay, requestor, NoEventMask);
     }
+    return requestors.size();
 }
 
 CX11Clipboard::CX11Clipboard(Display* pDisplay) : m(std::make_unique<Impl>(pDisplay))
@@ -270,11 +275,7 @@ bool CX11Clipboard::HandleEvent(const XEvent& event)
     case DestroyNotify:
     {
         const Window gone = event.xdestroywindow.window;
-        const bool bRequestor =
-            std::any_of(m->transfers.begin(), m->transfers.end(),
-                        [&](const OutgoingTransfer& t) { return t.requestor == gone; });
-        m->Release([&](const OutgoingTransfer& t) { return t.requestor == gone; }, true);
-        return bRequestor;
+        return m->Release([&](const OutgoingTransfer& t) { return t.requestor == gone; }, true) > 0;
     }
     default:
         return false;

@@ -410,9 +410,7 @@ TEST_F(X11WindowTest, WithNoWindowManagerASelfDrawnFrameMovesAndMinimisesItself)
 
     // Minimised, it shows the minimised caption the layer draws, whose
     // restore button brings it back.
-    RECT rc{};
-    GetWindowRect(hWnd, &rc);
-    const POINT ptMin = CaptionButtonPoint(rc, 2);
+    const POINT ptMin = CaptionButtonPoint(hWnd, 2);
     MovePointer(ptMin);
     PressButton(1, true);
     PressButton(1, false);
@@ -420,8 +418,7 @@ TEST_F(X11WindowTest, WithNoWindowManagerASelfDrawnFrameMovesAndMinimisesItself)
     EXPECT_TRUE(IsIconic(hWnd));
     EXPECT_EQ(shown().right - shown().left, GetSystemMetrics(SM_CXMIN));
     ShownPicture(hWnd, "x11-self-drawn-minimised.bmp");
-    GetWindowRect(hWnd, &rc);
-    const POINT ptRestore = CaptionButtonPoint(rc, 2);
+    const POINT ptRestore = CaptionButtonPoint(hWnd, 2);
     MovePointer(ptRestore);
     PressButton(1, true);
     PressButton(1, false);
@@ -863,12 +860,7 @@ TEST_F(X11SelfDrawnFrameTest, ItsCaptionButtonsActOnARealPressAndReleaseAndAskFo
     const HWND hWnd = CreateLoggedWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 50, 460, 350});
     UserSetSelfDrawnFrame(hWnd, TRUE);
     ASSERT_TRUE(ServeUntil([&] { return XSizeOf(hWnd).cy == 300; }));
-    const auto button = [&](int nFromRight)
-    {
-        RECT rc{};
-        GetWindowRect(hWnd, &rc);
-        return CaptionButtonPoint(rc, nFromRight);
-    };
+    const auto button = [&](int nFromRight) { return CaptionButtonPoint(hWnd, nFromRight); };
     // Pressed, moved a little and let go where told, as a hand does it.
     const auto press = [&](POINT ptDown, POINT ptUp)
     {

@@ -34,6 +34,16 @@ struct DrawCase
     std::function<void(HDC)> draw;
 };
 
+// The pixels of a part of a surface, row by row.
+std::vector<COLORREF> PixelsIn(const GdiTestSurface& surface, const RECT& part)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x)
+            pixels.push_back(surface.At(x, y));
+    return pixels;
+}
+
 HPEN GeometricPen(DWORD dwStyle, DWORD dwWidth, COLORREF colour)
 {
     const LOGBRUSH brush{BS_SOLID, colour, 0};
@@ -262,11 +272,7 @@ std::vector<COLORREF> DrawWhole(const DrawCase& c)
 {
     GdiTestSurface whole(kPlaneWidth + 160, kPlaneHeight + 120, kGround);
     c.draw(whole.Dc());
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < kPlaneHeight; ++y)
-        for (int x = 0; x < kPlaneWidth; ++x)
-            pixels.push_back(whole.At(x, y));
-    return pixels;
+    return PixelsIn(whole, RECT{0, 0, kPlaneWidth, kPlaneHeight});
 }
 
 // Windows on the plane: corners, a middle, a strip, a column.
@@ -493,11 +499,7 @@ std::vector<COLORREF> DrawFar(const FarCase& c, bool bClipped)
     if (bClipped)
         IntersectClipRect(seen.Dc(), c.ptSeen.x, c.ptSeen.y, c.ptSeen.x + 64, c.ptSeen.y + 48);
     c.draw(seen.Dc());
-    std::vector<COLORREF> pixels;
-    for (int y = kMarginY; y < kMarginY + 48; ++y)
-        for (int x = kMarginX; x < kMarginX + 64; ++x)
-            pixels.push_back(seen.At(x, y));
-    return pixels;
+    return PixelsIn(seen, RECT{kMarginX, kMarginY, kMarginX + 64, kMarginY + 48});
 }
 
 TEST(ClippedDraw, FarShapesShowTheSameInASmallWindowAsInALargerOne)
@@ -717,11 +719,7 @@ std::vector<COLORREF> DrawnOnGround(const std::function<void(CDC&)>& draw)
     dc.Attach(surface.Dc());
     draw(dc);
     dc.Detach();
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            pixels.push_back(surface.At(x, y));
-    return pixels;
+    return PixelsIn(surface, RECT{0, 0, 64, 48});
 }
 
 TEST(ClippedDraw, CallsReachingBeyondTheRangeDrawWhatFillRectDrawsOfThem)

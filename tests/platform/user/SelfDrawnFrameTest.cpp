@@ -276,15 +276,6 @@ TEST_F(SelfDrawnFrameTest, AFrameIsMarkedAsDrawingItsOwnFrame)
     EXPECT_FALSE(UserIsSelfDrawnFrame(hWnd));
 }
 
-// The middle of a caption button of the window, nFromRight in from the
-// close button.
-POINT CaptionButtonPoint(HWND hWnd, int nFromRight)
-{
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    return ::CaptionButtonPoint(rc, nFromRight);
-}
-
 struct CaptionHitCase
 {
     DWORD dwStyle;
