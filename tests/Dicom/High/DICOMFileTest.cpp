@@ -579,6 +579,48 @@ TEST_F(DICOMFileTest, ValuesWhoseVRTheDataSetDecidesAreWrittenUnderThatVR)
     }
 }
 
+// A file whose data set lacks its SOP UIDs keeps those of its meta
+// information through every rewrite, as a file and as a memory image; the
+// data set's own UIDs still come first.
+TEST_F(DICOMFileTest, RewritesKeepTheMetaSopUidsTheDataSetLacks)
+{
+    const auto metaOf = [](const DICOMFile& file)
+    {
+        DICOMDataSet meta;
+        file.GetMetaInfo(&meta);
+        return std::string(meta.GetLettra(0x0002, 0x0002)) + " " +
+               std::string(meta.GetLettra(0x0002, 0x0003));
+    };
+    const std::string sopUids = "1.2.840.10008.5.1.4.1.1.4 1.2.840.84658685.77.1.2.3";
+    DICOMFile original;
+    const std::string first = WriteSample("first.dcm", UidTransferLittleEndian, original, false);
+    DICOMFile lacking;
+    ASSERT_NE(lacking.ReadFile(first.c_str()), 0);
+    lacking.Delete(0x0008, 0x0016);
+    lacking.Delete(0x0008, 0x0018);
+    lacking.SetTransferSyntax(UidTransferLittleEndianExplicit);
+    const std::string second = PathOf("second.dcm");
+    ASSERT_NE(lacking.WriteFile(second.c_str(), 1), 0);
+
+    DICOMFile rewritten;
+    ASSERT_NE(rewritten.ReadFile(second.c_str()), 0);
+    EXPECT_EQ(rewritten.IsExist(0x0008, 0x0018), 0);
+    EXPECT_EQ(metaOf(rewritten), sopUids);
+    Bytes image(rewritten.GetEncodeSize(1));
+    ASSERT_EQ(rewritten.Serialize(image.data(), static_cast<int>(image.size())),
+              static_cast<int>(image.size()));
+    DICOMFile fromImage;
+    ASSERT_NE(fromImage.Deserialize(image.data(), static_cast<int>(image.size())), 0);
+    EXPECT_EQ(metaOf(fromImage), sopUids);
+
+    rewritten.Add(0x0008, 0x0018, UID("1.2.840.84658685.77.1.2.4"));
+    const std::string third = PathOf("third.dcm");
+    ASSERT_NE(rewritten.WriteFile(third.c_str(), 1), 0);
+    DICOMFile own;
+    ASSERT_NE(own.ReadFile(third.c_str()), 0);
+    EXPECT_EQ(metaOf(own), "1.2.840.10008.5.1.4.1.1.4 1.2.840.84658685.77.1.2.4");
+}
+
 TEST_F(DICOMFileTest, ToStringNamesTheFileAndDumpsBothSets)
 {
     DICOMFile file("dump.dcm");
