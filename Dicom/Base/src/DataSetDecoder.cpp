@@ -70,8 +70,9 @@ void DataSetCoding::SwapUnits(std::uint8_t* data, std::uint32_t length, int unit
     }
 }
 
-DataSetDecoder::DataSetDecoder(InBuffer& stream, enCoding coding, int depth, DataSetArena* arena)
-    : m_stream(stream), m_coding(coding), m_depth(depth), m_arena(arena)
+DataSetDecoder::DataSetDecoder(InBuffer& stream, enCoding coding, int depth, DataSetArena* arena,
+                               const EnclosingSets* outer)
+    : m_stream(stream), m_coding(coding), m_depth(depth), m_arena(arena), m_outer(outer)
 {
 }
 
@@ -142,6 +143,15 @@ bool DataSetDecoder::Read32(std::uint32_t& value)
     return true;
 }
 
+// The dictionary's VR, or the one the data set read so far calls for where
+// the standard leaves it to the data set.
+std::uint16_t DataSetDecoder::GetUnstatedTypeCode(const DICOMVRSet* set, const Header& header) const
+{
+    return ResolveAmbiguousTypeCode(header.group, header.element,
+                                    UnstatedTypeCode(set, header.group, header.element),
+                                    EnclosingSets{set, m_outer});
+}
+
 // The VR and the length of an element that is not an item tag. An explicit
 // stream may carry 00 00 for the VR: the dictionary's VR is taken then (UN
 // in the full little-endian loop when the dictionary has none) and a
@@ -150,7 +160,7 @@ bool DataSetDecoder::ReadTypeAndLength(const DICOMVRSet* set, Header& header, en
 {
     if (m_coding == enCoding::Implicit)
     {
-        header.typeCode = UnstatedTypeCode(set, header.group, header.element);
+        header.typeCode = GetUnstatedTypeCode(set, header);
         header.typeFromDictionary = true;
         return Read32(header.length);
     }
@@ -162,7 +172,7 @@ bool DataSetDecoder::ReadTypeAndLength(const DICOMVRSet* set, Header& header, en
     header.typeCode = VRCode::Make(static_cast<char>(letters[0]), static_cast<char>(letters[1]));
     if (header.typeCode == VRCode::Unknown)
     {
-        header.typeCode = UnstatedTypeCode(set, header.group, header.element);
+        header.typeCode = GetUnstatedTypeCode(set, header);
         header.typeFromDictionary = true;
         if (header.typeCode == VRCode::Unknown && loop == enFullLoop && !IsBigEndian())
         {
@@ -361,16 +371,17 @@ DataSetDecoder::enStep DataSetDecoder::DecodeItemTag(DICOMVRSet* set, const Head
         return enStepFailed;
     }
     auto item = std::make_unique<DICOMDataSet>();
+    const EnclosingSets around{set, m_outer};
     int decoded = 0;
     if (header.length == UndefinedLength)
     {
-        DataSetDecoder inner(m_stream, m_coding, m_depth + 1, m_arena);
+        DataSetDecoder inner(m_stream, m_coding, m_depth + 1, m_arena, &around);
         decoded = inner.Decode(item.get(), true);
     }
     else
     {
         const std::optional<std::uint32_t> length = GetItemBodyLength(header);
-        decoded = length.has_value() ? DecodeBody(item.get(), *length) : 0;
+        decoded = length.has_value() ? DecodeBody(item.get(), *length, &around) : 0;
     }
     if (decoded == 0 || !AttachItem(set, item.release()))
     {
@@ -423,7 +434,7 @@ DataSetDecoder::enStep DataSetDecoder::DecodeUndefinedLength(DICOMVRSet* set, co
         return enStepFailed;
     }
     const enCoding coding = header.typeCode == VRCode::UN ? enCoding::Implicit : m_coding;
-    DataSetDecoder content(m_stream, coding, m_depth + 1, m_arena);
+    DataSetDecoder content(m_stream, coding, m_depth + 1, m_arena, m_outer);
     return content.Decode(set, true) != 0 ? enStepNext : enStepFailed;
 }
 
@@ -436,12 +447,12 @@ DataSetDecoder::enStep DataSetDecoder::DecodeSequenceBody(DICOMVRSet* set, const
     VR* element = NewElement(header.group, header.element);
     element->SetTypeCode(header.typeCode);
     set->Push(element);
-    return DecodeBody(set, header.length) != 0 ? enStepNext : enStepFailed;
+    return DecodeBody(set, header.length, m_outer) != 0 ? enStepNext : enStepFailed;
 }
 
 // A body of defined length is decoded by a loop of its own over just its
 // bytes.
-int DataSetDecoder::DecodeBody(DICOMVRSet* set, std::uint32_t length)
+int DataSetDecoder::DecodeBody(DICOMVRSet* set, std::uint32_t length, const EnclosingSets* outer)
 {
     BodyBytes body;
     if (!TakeBody(length, false, body))
@@ -449,7 +460,7 @@ int DataSetDecoder::DecodeBody(DICOMVRSet* set, std::uint32_t length)
         return 0;
     }
     MemInBuffer stream(body.data, body.size);
-    DataSetDecoder inner(stream, m_coding, m_depth + 1, m_arena);
+    DataSetDecoder inner(stream, m_coding, m_depth + 1, m_arena, outer);
     const int decoded = inner.Decode(set, false);
     ReleaseBody(body);
     return decoded;
@@ -481,8 +492,11 @@ DataSetDecoder::enStep DataSetDecoder::DecodeGuessedSequence(DICOMVRSet* set, co
     const bool bigEndian = coding == enCoding::ExplicitBig;
     const bool items = body.size >= 8 && DataSetCoding::Read16(body.data, bigEndian) == ItemGroup &&
                        DataSetCoding::Read16(body.data + 2, bigEndian) == ItemTag;
+    // The trial set holds the sequence alone: its items look past it into
+    // the set.
+    const EnclosingSets around{set, m_outer};
     MemInBuffer stream(body.data, body.size);
-    DataSetDecoder inner(stream, coding, m_depth + 1, m_arena);
+    DataSetDecoder inner(stream, coding, m_depth + 1, m_arena, &around);
     if (items && inner.Decode(&trial, false) == 1 && trial.GetVRCount() == 2)
     {
         set->Push(trial.TakeOut(header.group, header.element));

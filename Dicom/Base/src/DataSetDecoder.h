@@ -5,6 +5,7 @@
 // end or nest too deep.
 #pragma once
 
+#include "AmbiguousTypeCode.h"
 #include "DataSetCoding.h"
 
 #include <cstdint>
@@ -26,8 +27,10 @@ public:
 
     // An outermost decoder (without an arena) takes the elements of each
     // call from an arena of its own; the decoders of items and sequences
-    // share it.
-    DataSetDecoder(InBuffer& stream, enCoding coding, int depth = 0, DataSetArena* arena = nullptr);
+    // share it. The decoder of an item knows the sets around it, where the
+    // VRs its stream does not state may look.
+    DataSetDecoder(InBuffer& stream, enCoding coding, int depth = 0, DataSetArena* arena = nullptr,
+                   const DataSetCoding::EnclosingSets* outer = nullptr);
 
     // The full loop: 1 when the stream ends or a delimiter closes the level,
     // 0 on failure. A level that must be closed by a delimiter fails when
@@ -79,6 +82,7 @@ private:
     bool Read16(std::uint16_t& value);
     bool Read32(std::uint32_t& value);
     bool ReadTypeAndLength(const DICOMVRSet* set, Header& header, enLoop loop);
+    std::uint16_t GetUnstatedTypeCode(const DICOMVRSet* set, const Header& header) const;
     enStep DecodeElement(DICOMVRSet* set, const Header& header, enLoop loop);
     enStep DecodeItemTag(DICOMVRSet* set, const Header& header, enLoop loop);
     enStep DecodeUndefinedLength(DICOMVRSet* set, const Header& header);
@@ -88,7 +92,8 @@ private:
     bool TakeBody(std::uint32_t length, bool padToEven, BodyBytes& body);
     void ReleaseBody(BodyBytes& body);
     enStep DecodeValue(DICOMVRSet* set, const Header& header);
-    int DecodeBody(DICOMVRSet* set, std::uint32_t length);
+    int DecodeBody(DICOMVRSet* set, std::uint32_t length,
+                   const DataSetCoding::EnclosingSets* outer);
     bool AttachItem(DICOMVRSet* set, DICOMVRSet* item);
     bool CheckLength(const DICOMVRSet& set, const Header& header);
     bool CheckRemaining(const Header& header);
@@ -115,4 +120,5 @@ private:
     enCoding m_coding;
     int m_depth;
     DataSetArena* m_arena;
+    const DataSetCoding::EnclosingSets* m_outer;
 };

@@ -71,8 +71,9 @@ bool DataSetEncoder::IsWritten(const VR& element) const
 // a value (a private tag may be a sequence under another creator). A
 // private creator is LO and another private element stays UN, as the
 // dictionary cannot tell whose record its tag holds. An element with items
-// that is not pixel data is written as a sequence. The element keeps the VR
-// found.
+// that is not pixel data is written as a sequence. A VR the standard leaves
+// to the data set is the one the set calls for, whatever the dictionary or
+// the source said. The element keeps the VR found.
 std::uint16_t DataSetEncoder::ResolveTypeCode(VR& element) const
 {
     std::uint16_t code = element.GetTypeCode();
@@ -90,6 +91,7 @@ std::uint16_t DataSetEncoder::ResolveTypeCode(VR& element) const
     {
         code = VRCode::SQ;
     }
+    code = ResolveAmbiguousTypeCode(element.GetGroup(), element.GetElement(), code, *m_sets);
     element.SetTypeCode(code);
     return code;
 }
@@ -156,6 +158,8 @@ std::uint32_t DataSetEncoder::GetElementSize(VR& element)
 
 std::uint32_t DataSetEncoder::GetSize(DICOMVRSet& set)
 {
+    const EnclosingSets sets{&set, m_sets};
+    m_sets = &sets;
     std::uint32_t size = 0;
     for (DICOMVRSet::Iterator it(set); it; ++it)
     {
@@ -164,6 +168,7 @@ std::uint32_t DataSetEncoder::GetSize(DICOMVRSet& set)
             size += GetElementSize(*it.Current());
         }
     }
+    m_sets = sets.outer;
     return size;
 }
 
@@ -182,6 +187,8 @@ std::uint32_t DataSetEncoder::GetGroupLength(DICOMVRSet::Iterator position)
 
 int DataSetEncoder::Encode(DICOMVRSet& set)
 {
+    const EnclosingSets sets{&set, m_sets};
+    m_sets = &sets;
     for (DICOMVRSet::Iterator it(set); it; ++it)
     {
         VR& element = *it.Current();
@@ -198,6 +205,7 @@ int DataSetEncoder::Encode(DICOMVRSet& set)
             EncodeElement(element);
         }
     }
+    m_sets = sets.outer;
     return 1;
 }
 

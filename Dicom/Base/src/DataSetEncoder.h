@@ -3,6 +3,7 @@
 // encoded sizes without writing.
 #pragma once
 
+#include "AmbiguousTypeCode.h"
 #include "DICOMVRSet.h"
 #include "DataSetCoding.h"
 
@@ -43,4 +44,6 @@ private:
     OutBuffer& m_out;
     enCoding m_coding;
     std::uint16_t m_pixelTypeCode;
+    // The set being written and those around it, while a set is written.
+    const DataSetCoding::EnclosingSets* m_sets = nullptr;
 };

@@ -86,7 +86,8 @@ public:
     virtual int WriteFile(const char* path, int withMeta);
     // Encodes the data set only (withMeta 0: implicit VR little endian).
     virtual int Write(OutBuffer& stream, int withMeta);
-    // Rebuilds the meta group from (0008,0016) and (0008,0018).
+    // Rebuilds the meta group from (0008,0016) and (0008,0018); where the
+    // data set lacks one, the meta group keeps the value it holds.
     virtual int BuildMetaHead();
     // The bytes the memory image (withMeta 1) or the bare data set takes.
     unsigned int GetEncodeSize(int withMeta);

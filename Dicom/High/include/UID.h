@@ -106,11 +106,19 @@ VELTARO_API bool operator>=(const char* a, const UID& b);
 // two processes never make the same UIDs), "." and a process-wide counter,
 // "." and the time in seconds. The result never exceeds 64 characters and
 // no component it adds starts with a zero.
-// A root that leaves no room for the machine part and the two numbers (more
-// than about 40 characters) gives the empty text, never a shortened or
-// over-long UID, and logs an error. An empty text is no UID: a caller that
-// would write it into a data set or file refuses to instead.
+// A long root shortens the machine part to its "1" and last digits, never
+// fewer than the process id's; a root too long for that and the time (more
+// than about 40 characters) gives a UID without the time. A root that
+// leaves no room for the machine part's "1" and process id and the counter
+// gives the empty text, never a UID another process could make too, and
+// logs an error. An empty text is no UID: a caller that would write it into
+// a data set or file refuses to instead.
 VELTARO_API Lettra GenUniqueUID(const char* root);
+// The next value of the counter of generated UIDs, 1 at the first call. It
+// is one for the whole process: every UID generator of the process, the
+// viewer libraries' included, draws from it, so that no two of them make
+// the same UID.
+VELTARO_API std::uint32_t GetNextUidCounter();
 // The machine part of generated UIDs: "1", the six address bytes of the
 // first network adapter in decimal and the process id in seven digits, made
 // once per process.

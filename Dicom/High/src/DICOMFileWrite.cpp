@@ -68,6 +68,16 @@ std::string GetTemporaryName(const char* path)
     return std::string(path) + "." + std::to_string(GetCurrentProcessId()) + ".tmp";
 }
 
+// A SOP UID of the data set; where the data set has none, the one the
+// meta information holds (read from the file, or kept by the last header
+// built), so that a rewrite does not empty it.
+Lettra GetSopUid(const DICOMVRSet& set, const MetaInfo& meta, std::uint16_t element,
+                 std::uint16_t metaElement)
+{
+    const Lettra own = set.GetLettra(0x0008, element);
+    return own.IsEmpty() ? meta.GetLettra(MetaGroup, metaElement) : own;
+}
+
 } // namespace
 
 int DICOMFile::WriteFile(const char* path, int withMeta)
@@ -180,8 +190,8 @@ int DICOMFile::EncodeBySyntax(OutBuffer& stream)
 
 int DICOMFile::BuildMetaHead()
 {
-    const UID sopClass(GetLettra(0x0008, 0x0016));
-    const UID sopInstance(GetLettra(0x0008, 0x0018));
+    const UID sopClass(GetSopUid(*this, GetMeta(), 0x0016, 0x0002));
+    const UID sopInstance(GetSopUid(*this, GetMeta(), 0x0018, 0x0003));
     if (GetMeta().BuildMetaGroup(sopClass, sopInstance) == 0)
     {
         _error("DICOMFile::BuildMetaHead, invoke BuildMetaHead failed");

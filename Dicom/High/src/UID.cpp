@@ -7,6 +7,7 @@
 #include "WinProcessInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -370,6 +371,10 @@ bool EndsInZeroComponent(const std::string& root)
 
 LONG volatile UidCounter = 0;
 
+// The shortest machine part a UID may keep: its "1" and the process id's
+// seven digits.
+constexpr long MinMachineLength = 8;
+
 } // namespace
 
 UID::UID(const unsigned char* text)
@@ -560,6 +565,11 @@ void ResetUidMachinePart()
     MachinePartCache().text.clear();
 }
 
+std::uint32_t GetNextUidCounter()
+{
+    return static_cast<std::uint32_t>(InterlockedIncrement(&UidCounter));
+}
+
 Lettra GenUniqueUID(const char* root)
 {
     std::string text = root != nullptr ? root : "";
@@ -567,17 +577,22 @@ Lettra GenUniqueUID(const char* root)
     {
         text += '.';
     }
-    const DWORD counter = static_cast<DWORD>(InterlockedIncrement(&UidCounter));
-    char tail[48];
-    std::snprintf(tail, sizeof(tail), ".%u.%lld", static_cast<unsigned>(counter),
-                  static_cast<long long>(std::time(nullptr)));
+    const std::string counter = "." + std::to_string(GetNextUidCounter());
+    const std::string time = "." + std::to_string(static_cast<long long>(std::time(nullptr)));
 
-    // What is left of 64 characters for the machine part; when it is short,
-    // the part keeps its "1" and its last digits: the process id and the
-    // address's last bytes.
-    const long room = static_cast<long>(UID::MaxLength) - static_cast<long>(text.size()) -
-                      static_cast<long>(std::strlen(tail));
-    if (room < 1)
+    // What is left of 64 characters for the machine part. When it is short,
+    // the part keeps its "1" and its last digits, the process id at least;
+    // without room for those the time goes, as the process id and the
+    // counter alone keep the UIDs of the processes of this moment apart.
+    const auto roomFor = [&](const std::string& tail)
+    { return static_cast<long>(UID::MaxLength) - static_cast<long>(text.size() + tail.size()); };
+    std::string tail = counter + time;
+    if (roomFor(tail) < MinMachineLength)
+    {
+        tail = counter;
+    }
+    const long room = roomFor(tail);
+    if (room < MinMachineLength)
     {
         _error("Enter GenUniqueUID, root too long for a unique UID <%s> !!!", text.c_str());
         return Lettra();

@@ -473,6 +473,154 @@ TEST_F(DICOMFileTest, PrivateElementsOfAnImplicitFileAreWrittenExplicitlyUnderTh
     }
 }
 
+// What dcmdump shows of an element (at any depth): its VR and value, as
+// "SS -2000"; empty when it shows no such element.
+std::string DumpedElement(const PeerOutput& dump, const char* tag)
+{
+    for (const std::string& line : dump.lines)
+    {
+        const std::size_t at = line.find(tag);
+        if (at != std::string::npos && line.find_first_not_of(' ') == at)
+        {
+            const std::string rest = line.substr(at + std::strlen(tag) + 1);
+            return rest.substr(0, rest.find("  "));
+        }
+    }
+    return {};
+}
+
+const VR* FirstItemElement(const DICOMVRSet& set, std::uint16_t sequenceGroup,
+                           std::uint16_t sequenceElement, std::uint16_t group,
+                           std::uint16_t element)
+{
+    const VR* sequence = set.GetVR(sequenceGroup, sequenceElement);
+    return sequence != nullptr && sequence->GetItemCount() > 0
+               ? sequence->GetSQArray()->GetHead()->item->GetVR(group, element)
+               : nullptr;
+}
+
+// Elements whose standard VR the data set decides, read from an implicit VR
+// file, are labelled as their data set calls for, and written so in the
+// explicit syntaxes with their bytes unchanged: "US or SS" values by the
+// pixel representation (an item's by the one around it), waveform values by
+// the waveform's bits allocated.
+TEST_F(DICOMFileTest, ValuesWhoseVRTheDataSetDecidesAreWrittenUnderThatVR)
+{
+    struct Case
+    {
+        unsigned short pixelRepresentation;
+        unsigned short waveformBits;
+        const char* padding;
+        const char* descriptor;
+        const char* waveform;
+    };
+    const Case cases[] = {
+        {1, 8, "SS -2000", "SS 4096\\-2048\\16", "OB 01\\02\\03\\04"},
+        {0, 16, "US 63536", "US 4096\\63488\\16", "OW 0201\\0403"},
+    };
+    const auto typeOf = [](const VR* element)
+    {
+        return element != nullptr ? std::string{VRCode::FirstLetter(element->GetTypeCode()),
+                                                VRCode::SecondLetter(element->GetTypeCode())}
+                                  : std::string("none");
+    };
+    const auto checkTypes = [&](const DICOMFile& file, const Case& c, const char* where)
+    {
+        EXPECT_EQ(typeOf(file.GetVR(0x0028, 0x0120)), std::string(c.padding, 2)) << where;
+        EXPECT_EQ(static_cast<short>(*file.GetVR(0x0028, 0x0120)), -2000) << where;
+        EXPECT_EQ(typeOf(FirstItemElement(file, 0x0028, 0x3000, 0x0028, 0x3002)),
+                  std::string(c.descriptor, 2))
+            << where;
+        EXPECT_EQ(typeOf(FirstItemElement(file, 0x5400, 0x0100, 0x5400, 0x1010)),
+                  std::string(c.waveform, 2))
+            << where;
+    };
+    for (const Case& c : cases)
+    {
+        DICOMFile written;
+        written.Add(0x0008, 0x0016, UID("1.2.840.10008.5.1.4.1.1.2"));
+        written.Add(0x0008, 0x0018, UID("1.2.840.84658685.77.1.2.8"));
+        written.Add(0x0028, 0x0103, c.pixelRepresentation);
+        written.Add(0x0028, 0x0120, static_cast<short>(-2000));
+        DICOMDataSet lut;
+        const short descriptor[3] = {4096, -2048, 16};
+        lut.Add(0x0028, 0x3002, descriptor, 3);
+        written.Add(0x0028, 0x3000, lut);
+        DICOMDataSet waveform;
+        waveform.Add(0x5400, 0x1004, c.waveformBits);
+        const unsigned short samples[2] = {0x0201, 0x0403};
+        waveform.Add(0x5400, 0x1010, samples, 2);
+        written.Add(0x5400, 0x0100, waveform);
+        written.SetTransferSyntax(UidTransferLittleEndian);
+        const std::string implicitPath = PathOf("implicit.dcm");
+        ASSERT_NE(written.WriteFile(implicitPath.c_str(), 1), 0);
+
+        DICOMFile implicit;
+        ASSERT_NE(implicit.ReadFile(implicitPath.c_str()), 0);
+        checkTypes(implicit, c, "implicit read");
+        for (const UID& syntax : {UidTransferLittleEndianExplicit, UidTransferBigEndianExplicit})
+        {
+            implicit.SetTransferSyntax(syntax);
+            const std::string path = PathOf("explicit.dcm");
+            ASSERT_NE(implicit.WriteFile(path.c_str(), 1), 0);
+            DICOMFile read;
+            ASSERT_NE(read.ReadFile(path.c_str()), 0);
+            checkTypes(read, c, syntax);
+            if (!HasPeerTool("dcmdump"))
+            {
+                continue;
+            }
+            const PeerOutput dump = RunPeer("dcmdump '" + path + "'");
+            ASSERT_TRUE(dump.succeeded) << syntax;
+            EXPECT_EQ(DumpedElement(dump, "(0028,0120)"), c.padding) << syntax;
+            EXPECT_EQ(DumpedElement(dump, "(0028,3002)"), c.descriptor) << syntax;
+            EXPECT_EQ(DumpedElement(dump, "(5400,1010)"), c.waveform) << syntax;
+        }
+    }
+}
+
+// A file whose data set lacks its SOP UIDs keeps those of its meta
+// information through every rewrite, as a file and as a memory image; the
+// data set's own UIDs still come first.
+TEST_F(DICOMFileTest, RewritesKeepTheMetaSopUidsTheDataSetLacks)
+{
+    const auto metaOf = [](const DICOMFile& file)
+    {
+        DICOMDataSet meta;
+        file.GetMetaInfo(&meta);
+        return std::string(meta.GetLettra(0x0002, 0x0002)) + " " +
+               std::string(meta.GetLettra(0x0002, 0x0003));
+    };
+    const std::string sopUids = "1.2.840.10008.5.1.4.1.1.4 1.2.840.84658685.77.1.2.3";
+    DICOMFile original;
+    const std::string first = WriteSample("first.dcm", UidTransferLittleEndian, original, false);
+    DICOMFile lacking;
+    ASSERT_NE(lacking.ReadFile(first.c_str()), 0);
+    lacking.Delete(0x0008, 0x0016);
+    lacking.Delete(0x0008, 0x0018);
+    lacking.SetTransferSyntax(UidTransferLittleEndianExplicit);
+    const std::string second = PathOf("second.dcm");
+    ASSERT_NE(lacking.WriteFile(second.c_str(), 1), 0);
+
+    DICOMFile rewritten;
+    ASSERT_NE(rewritten.ReadFile(second.c_str()), 0);
+    EXPECT_EQ(rewritten.IsExist(0x0008, 0x0018), 0);
+    EXPECT_EQ(metaOf(rewritten), sopUids);
+    Bytes image(rewritten.GetEncodeSize(1));
+    ASSERT_EQ(rewritten.Serialize(image.data(), static_cast<int>(image.size())),
+              static_cast<int>(image.size()));
+    DICOMFile fromImage;
+    ASSERT_NE(fromImage.Deserialize(image.data(), static_cast<int>(image.size())), 0);
+    EXPECT_EQ(metaOf(fromImage), sopUids);
+
+    rewritten.Add(0x0008, 0x0018, UID("1.2.840.84658685.77.1.2.4"));
+    const std::string third = PathOf("third.dcm");
+    ASSERT_NE(rewritten.WriteFile(third.c_str(), 1), 0);
+    DICOMFile own;
+    ASSERT_NE(own.ReadFile(third.c_str()), 0);
+    EXPECT_EQ(metaOf(own), "1.2.840.10008.5.1.4.1.1.4 1.2.840.84658685.77.1.2.4");
+}
+
 TEST_F(DICOMFileTest, ToStringNamesTheFileAndDumpsBothSets)
 {
     DICOMFile file("dump.dcm");

@@ -331,26 +331,55 @@ TEST(GenUniqueUID, ALongMachinePartIsShortenedToFit)
     EXPECT_TRUE(machine.ends_with("254" + ProcessIdDigits())) << machine;
 }
 
+// A root that leaves no room for the time beside the process id loses the
+// time, never the process id or the counter.
+TEST(GenUniqueUID, ALongRootKeepsTheProcessIdAndTheCounter)
+{
+    const std::string root = std::string(UidDicomDirRoot) + ".100.200.30.";
+    const std::string first(GenUniqueUID(root.c_str()));
+    const std::string second(GenUniqueUID(root.c_str()));
+    for (const std::string& uid : {first, second})
+    {
+        EXPECT_TRUE(IsWellFormed(uid));
+        EXPECT_EQ(uid.rfind(root, 0), 0u) << uid;
+        const auto parts = Components(uid);
+        ASSERT_EQ(parts.size(), Components(root).size() + 1) << uid;
+        EXPECT_TRUE(parts[parts.size() - 2].ends_with(ProcessIdDigits())) << uid;
+    }
+    EXPECT_EQ(std::stoul(Components(second).back()), std::stoul(Components(first).back()) + 1);
+}
+
 // Two processes started in the same second share the counter's values and
-// the time; under a short root and under one that leaves the machine part
-// little room, none of their UIDs is the same.
+// the time; under a short root and under ones that leave the machine part
+// little room or none beside the time (45 and 46 characters), none of their
+// UIDs is the same, also once their counters have five digits.
 TEST(GenUniqueUID, TwoProcessesAtOnceMakeNoUIDInCommon)
 {
     constexpr int Count = 2000;
-    for (const UID* root : {&UidGeneratedRoot, &UidDicomDirRoot})
+    for (int n = 0; n < 10000; ++n)
     {
-        const UidsOfTwoProcesses made =
-            MakeUidsInTwoProcesses(Count, [root] { return std::string(GenUniqueUID(*root)); });
-        ASSERT_EQ(made[0].size(), static_cast<std::size_t>(Count)) << *root;
-        ASSERT_EQ(made[1].size(), static_cast<std::size_t>(Count)) << *root;
+        GenUniqueUID(nullptr);
+    }
+    const std::string longRoot = std::string(UidDicomDirRoot) + ".100.200.3000";
+    const std::string longRootWithDot = std::string(UidDicomDirRoot) + ".100.200.30.";
+    ASSERT_EQ(longRoot.size(), 46u);
+    ASSERT_EQ(longRootWithDot.size(), 45u);
+    for (const std::string& root :
+         {std::string(UidGeneratedRoot), std::string(UidDicomDirRoot), longRootWithDot, longRoot})
+    {
+        const UidsOfTwoProcesses made = MakeUidsInTwoProcesses(
+            Count, [&root] { return std::string(GenUniqueUID(root.c_str())); });
+        ASSERT_EQ(made[0].size(), static_cast<std::size_t>(Count)) << root;
+        ASSERT_EQ(made[1].size(), static_cast<std::size_t>(Count)) << root;
         EXPECT_EQ(std::set<std::string>(made[0].begin(), made[0].end()).size(), made[0].size())
-            << *root;
-        EXPECT_EQ(CountInBoth(made), 0u) << *root << ", e.g. " << made[1].front();
+            << root;
+        EXPECT_EQ(CountInBoth(made), 0u) << root << ", e.g. " << made[1].front();
         for (const auto& uids : made)
         {
-            const auto bad =
-                std::find_if(uids.begin(), uids.end(),
-                             [](const std::string& uid) { return !IsWellFormed(uid); });
+            const auto bad = std::find_if(uids.begin(), uids.end(),
+                                          [&root](const std::string& uid) {
+                                              return !IsWellFormed(uid) || uid.rfind(root, 0) != 0;
+                                          });
             EXPECT_EQ(bad, uids.end()) << *bad;
         }
     }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -145,6 +146,29 @@ TEST(QuillonUniqueUID, TwoProcessesAtOnceMakeNoUIDInCommon)
                                       [](const std::string& uid) { return !IsValidUID(uid); });
         EXPECT_EQ(bad, uids.end()) << *bad;
     }
+}
+
+// The DICOM library's generator joins the same root and machine part; the
+// two draw from one counter, so that called in turn they never repeat each
+// other.
+TEST(QuillonUniqueUID, TheDicomLibrarysGeneratorMakesNoneOfItsUIDs)
+{
+    constexpr int Count = 2000;
+    std::set<std::string> viewer;
+    std::set<std::string> dicom;
+    for (int n = 0; n < Count; ++n)
+    {
+        viewer.insert(quillon::GenUniqueUID(UidGeneratedRoot));
+        UID uid;
+        UID::GetUID(uid);
+        dicom.insert(static_cast<const char*>(uid));
+    }
+    EXPECT_EQ(viewer.size(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(dicom.size(), static_cast<std::size_t>(Count));
+    std::vector<std::string> both;
+    std::set_intersection(viewer.begin(), viewer.end(), dicom.begin(), dicom.end(),
+                          std::back_inserter(both));
+    EXPECT_TRUE(both.empty()) << both.size() << " in common, e.g. " << both.front();
 }
 
 TEST(QuillonUniqueUID, TheTextIsOneBufferTheNextCallOverwrites)

@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 namespace
@@ -62,4 +64,25 @@ TEST(BothViewerLibrariesSideBySide, EachShowsItsImageInItsOwnPane)
     EXPECT_EQ(quillon.configPath,
               library.substr(0, library.rfind('/') + 1) + "Config/Brevant.Config.xml");
     EXPECT_EQ(pelivo.configPath, "DICOMViewerConfig.xml");
+}
+
+// Each library carries its own copy of the viewer's UID generator; both draw
+// from the DICOM library's one counter, so that a host holding both never
+// gets one UID twice.
+TEST(BothViewerLibrariesSideBySide, TheirUIDGeneratorsMakeNoUIDInCommon)
+{
+    constexpr int Count = 2000;
+    std::set<std::string> quillon;
+    std::set<std::string> pelivo;
+    for (int n = 0; n < Count; ++n)
+    {
+        quillon.insert(MakeQuillonUid());
+        pelivo.insert(MakePelivoUid());
+    }
+    EXPECT_EQ(quillon.size(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(pelivo.size(), static_cast<std::size_t>(Count));
+    const auto common =
+        std::count_if(pelivo.begin(), pelivo.end(),
+                      [&](const std::string& uid) { return quillon.contains(uid); });
+    EXPECT_EQ(common, 0) << "e.g. " << *pelivo.begin();
 }

@@ -1,7 +1,8 @@
 // New UIDs of the viewer library and the temporary DICOM files named after
 // them. The library keeps its own generator beside the DICOM library's: the
-// same machine part (GetUidMachinePart), but its own counter and its own
-// rule for long roots.
+// same machine part (GetUidMachinePart) and the same process-wide counter
+// (GetNextUidCounter), so that no UID of one repeats one of the other or of
+// the other viewer library's copy, but its own rule for long roots.
 #pragma once
 
 #include "Lettra.h"
@@ -12,8 +13,8 @@ namespace VIEWER_OWN_NAMESPACE
 
 // A new UID: the root, the machine part ("1" and the six address bytes of
 // the first network adapter that is not the loopback, in decimal, "1000000"
-// without one, then the process id in seven digits), "." and a process-wide
-// counter, "." and the time in seconds.
+// without one, then the process id in seven digits), "." and the counter
+// every UID generator of the process shares, "." and the time in seconds.
 // A root whose last component is "0" gets a "." before the machine part,
 // since "0" followed by digits is no valid component. A text longer than 62
 // characters is made again from the root cut to 60 characters less the

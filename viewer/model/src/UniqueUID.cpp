@@ -2,7 +2,6 @@
 
 #include "UID.h"
 #include "WinFile.h"
-#include "WinInterlocked.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +16,6 @@ namespace
 constexpr std::size_t MaxLength = 62;
 constexpr std::size_t CutLength = 60;
 
-LONG volatile s_nCounter = 0;
 char s_szUID[MaxLength + 64];
 
 std::string Join(const std::string& root, const char* suffix)
@@ -32,10 +30,10 @@ std::string Join(const std::string& root, const char* suffix)
 const char* GenUniqueUID(const char* root)
 {
     const std::string given = root != nullptr ? root : "";
-    const LONG counter = InterlockedIncrement(&s_nCounter);
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "%s.%d.%ld", GetUidMachinePart().c_str(),
-                  static_cast<int>(counter), static_cast<long>(std::time(nullptr)));
+    std::snprintf(suffix, sizeof suffix, "%s.%u.%ld", GetUidMachinePart().c_str(),
+                  static_cast<unsigned>(GetNextUidCounter()),
+                  static_cast<long>(std::time(nullptr)));
     std::string text = Join(given, suffix);
     // What follows the root is at most 50 characters (26 of the machine
     // part, the counter and the time with their dots), so a cut root

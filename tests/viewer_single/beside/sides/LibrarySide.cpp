@@ -5,13 +5,17 @@
 
 #include "ImageShow.h"
 #include "MedImage.h"
+#include "UID.h"
+#include "UniqueUID.h"
 #include "ViewerLibrary.h"
 
 #if defined(VIEWER_SINGLE_VIEW)
 using namespace pelivo;
 #define DRIVE_LIBRARY_SIDE DrivePelivoSide
+#define MAKE_LIBRARY_UID MakePelivoUid
 #else
 #define DRIVE_LIBRARY_SIDE DriveQuillonSide
+#define MAKE_LIBRARY_UID MakeQuillonUid
 #endif
 
 #include "../../../viewer/model/ImageShowTestSupport.h"
@@ -56,4 +60,9 @@ LibrarySideReport DRIVE_LIBRARY_SIDE()
     pane.DestroyWindow();
     host->DestroyWindow();
     return report;
+}
+
+std::string MAKE_LIBRARY_UID()
+{
+    return viewer_own::GenUniqueUID(UidGeneratedRoot);
 }

@@ -25,3 +25,8 @@ struct LibrarySideReport
 // platform's harness run.
 LibrarySideReport DriveQuillonSide();
 LibrarySideReport DrivePelivoSide();
+
+// A new UID of the side's library's generator, under the DICOM library's
+// root.
+std::string MakeQuillonUid();
+std::string MakePelivoUid();
