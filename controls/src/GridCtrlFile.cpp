@@ -29,8 +29,9 @@ constexpr ULONGLONG kMemoryReserve = ULONGLONG(64) << 20;
 // grown by this much.
 constexpr ULONGLONG kMeasureStep = ULONGLONG(16) << 20;
 // A cell costs its object, the allocator's header and its place in the row,
-// a row its cell array's header, its place in the grid and its height; a
-// field too long for the text object itself costs its bytes besides.
+// a row its cell array's header, its place in the grid and its height; the
+// texts take at most the line's bytes besides (a short one is held in the
+// text object itself).
 constexpr ULONGLONG kCellCost = sizeof(CGridCell) + 16 + sizeof(CGridCell*);
 constexpr ULONGLONG kRowCost = sizeof(std::vector<CGridCell*>) + 16 + sizeof(UINT);
 
@@ -222,8 +223,9 @@ BOOL CGridCtrl::Load(LPCSTR filename)
     }
     if (!bRoom)
     {
+        StopForMemory();
         AfxMessageBox(kLoadCut);
-        return StopForMemory();
+        return FALSE;
     }
     if (!bRead)
     {

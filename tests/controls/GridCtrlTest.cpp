@@ -472,6 +472,14 @@ TEST_F(GridCtrlTest, FixedCellsOnTheFocusLineAreDrawnSunkenAndBold)
     EXPECT_NE(picture.GetPixel(120, 0), PixelOf(::GetSysColor(COLOR_3DHIGHLIGHT)));
 }
 
+std::string ReadBack(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 TEST_F(GridCtrlTest, SavedFileLoadsBackAndOlderFilesLoadAsBefore)
 {
     CGridCtrl grid(4, 3, 1, 1);
@@ -483,10 +491,7 @@ TEST_F(GridCtrlTest, SavedFileLoadsBackAndOlderFilesLoadAsBefore)
             grid.SetItemText(row, col, texts[row][col]);
     const std::string path = testing::TempDir() + "grid_file.csv";
     ASSERT_TRUE(grid.Save(path.c_str()));
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), "Name,Age,Note\nAnn,31,\nBob,,tall\n,,\n");
+    EXPECT_EQ(ReadBack(path), "Name,Age,Note\nAnn,31,\nBob,,tall\n,,\n");
 
     CGridCtrl loaded;
     ASSERT_TRUE(loaded.Create(CRect(0, 0, 200, 200), &m_parent, 103, WS_CHILD));
@@ -599,14 +604,6 @@ std::string ShortFieldTable(int nRows)
                 ",b,c,d,e\n";
     }
     return text;
-}
-
-std::string ReadBack(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 TEST_F(GridCtrlTest, AnOrdinaryTableOfMoreThanAMillionCellsLoadsWholeAndSavesBack)
