@@ -393,7 +393,7 @@ private:
     BOOL FillFromText(std::string_view text);
     BOOL FillRowsFromText(std::string_view text, int& nWholeRows);
     // Rows from nRow on go, whatever stage of being made they were in when
-    // memory ran out.
+    // memory ran out; with no row left, the columns go too.
     void DropRowsFrom(int nRow);
     void SetDropHighlight(const CCellID& cell, BOOL bOn);
     void StoreEditedText(int nRow, int nCol, const CString& text);
