@@ -1,12 +1,14 @@
 // Loading the grid's comma-separated text file at the sizes a user can hand
-// it: 20,000 and 200,000 rows, 20,000 and 200,000 columns, one line of
+// it: 20,000 and 200,000 rows, 20,000 and 200,000 columns, tables of
+// 200,000 and 1,000,000 rows of ten short fields (10 and 50 MB), one line of
 // 10 MB (a single text, and nothing but commas) and 10 MB of lines of
 // commas as wide as the grid takes; then painting a cell that holds 10 MB of
 // text. The per_item counter is the time per row or column: it is to stay
 // flat from 20,000 to 200,000 (at most 2 times, so the larger file loads in
 // at most 20 times the time of the smaller). The 10 MB files are to load in
 // seconds; the peak_MB counter is the process's peak resident memory during
-// the loads, which for the lines of commas is to stay under 400 MB.
+// the loads, which is to stay under 400 MB for the table of 200,000 rows
+// and under 1.5 GB for the table of 1,000,000 rows and the lines of commas.
 #include "GridBenchHost.h"
 #include "GridCtrl.h"
 #include "PeakMemory.h"
@@ -35,12 +37,13 @@ enum enShape
     LONG_TEXT = 2,
     COMMAS = 3,
     LINES_OF_COMMAS = 4,
+    TABLE = 5,
 };
 
-// The files cut to what the grid takes, whose load says so.
+// The file cut to the columns the grid takes, whose load says so.
 bool IsCut(enShape shape)
 {
-    return shape == COMMAS || shape == LINES_OF_COMMAS;
+    return shape == COMMAS;
 }
 
 std::string TempPath(const std::string& name)
@@ -93,6 +96,12 @@ const std::string& FileOf(enShape shape, int nCount)
     case LINES_OF_COMMAS:
         for (size_t row = 0; row < kWidestLines; ++row)
             out << std::string(kWidestLine - 1, ',') << "\n";
+        break;
+    case TABLE:
+        out << "Id,Name,Modality,Date,Age,A,B,C,D,E\n";
+        for (int row = 0; row < nCount; ++row)
+            out << row << ",name" << row << ",CT,2024-01-18," << row % 90 << ",a" << row
+                << ",b,c,d,e\n";
         break;
     }
     return files.paths.emplace(key, path).first->second;
@@ -147,6 +156,10 @@ BENCHMARK_CAPTURE(LoadFile, Rows, ROWS)->Arg(20000)->Arg(200000)->Unit(benchmark
 BENCHMARK_CAPTURE(LoadFile, Columns, COLUMNS)
     ->Arg(20000)
     ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadFile, TableOfShortFields, TABLE)
+    ->Arg(200000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadFile, LineOfText10MB, LONG_TEXT)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadFile, LineOfCommas10MB, COMMAS)->Arg(1)->Unit(benchmark::kMillisecond);

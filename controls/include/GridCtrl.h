@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CPrintInfo;
@@ -205,6 +206,8 @@ public:
     BOOL SetItemFgColour(int nRow, int nCol, COLORREF cr = CLR_DEFAULT_CELL);
     COLORREF GetItemFgColour(int nRow, int nCol) const;
     BOOL SetItemFont(int nRow, int nCol, const LOGFONT* lf);
+    // The cell's own font, else the grid's font, which a cell without a
+    // font of its own (nearly every cell) draws in.
     LOGFONT* GetItemFont(int nRow, int nCol);
 
     // Drawing.
@@ -295,6 +298,13 @@ protected:
     virtual BOOL DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk = FALSE);
     virtual CGridCell* CreateCell(int nRow, int nCol);
     virtual void EmptyCell(CGridCell* pCell, int nRow, int nCol);
+    // What a load asks, as the grid grows, for the bytes of memory the
+    // process may still take; unless set, the process's own limits and the
+    // system's available memory.
+    void SetMemoryRoomSource(std::function<ULONGLONG()> fnRoom)
+    {
+        m_fnMemoryRoom = std::move(fnRoom);
+    }
 
     void EraseBkgnd(CDC* pDC);
     virtual void PrintColumnHeadings(CDC* pDC, CPrintInfo* pInfo);
@@ -347,6 +357,7 @@ private:
     void SetDefaultsFromSystem();
     void ReadWheelSetting();
     void ApplyFont(const LOGFONT& lf);
+    LOGFONT* FontOf(CGridCell* pCell);
     void DeleteCell(int nRow, int nCol);
     void ClearFocusAndSelection();
     void RedrawFixedOf(int nRow, int nCol, BOOL bRow);
@@ -380,6 +391,10 @@ private:
     void PrintRowLines(CDC* pDC, int nRow, const CRect& rect, int nCol, BOOL bFirstRow);
     // FALSE when the text held more than the grid takes and was cut.
     BOOL FillFromText(std::string_view text);
+    BOOL FillRowsFromText(std::string_view text, int& nWholeRows);
+    // Rows from nRow on go, whatever stage of being made they were in when
+    // memory ran out; with no row left, the columns go too.
+    void DropRowsFrom(int nRow);
     void SetDropHighlight(const CCellID& cell, BOOL bOn);
     void StoreEditedText(int nRow, int nCol, const CString& text);
 
@@ -442,6 +457,7 @@ private:
     int m_nVScrollMax = 0;
     int m_nHScrollMax = 0;
     BOOL m_bMustUninitOLE = FALSE;
+    std::function<ULONGLONG()> m_fnMemoryRoom;
 
     CFont m_PrinterFont;
     CSize m_CharSize;

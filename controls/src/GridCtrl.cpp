@@ -135,6 +135,21 @@ void CGridCtrl::DeleteCell(int nRow, int nCol)
     pCell = nullptr;
 }
 
+void CGridCtrl::DropRowsFrom(int nRow)
+{
+    for (size_t row = size_t(nRow); row < m_RowData.size(); ++row)
+        for (size_t col = 0; col < m_RowData[row].size(); ++col)
+            DeleteCell(int(row), int(col));
+    m_RowData.resize(size_t(nRow));
+    m_arRowHeights.resize(size_t(nRow));
+    m_nRows = nRow;
+    if (nRow == 0)
+    {
+        m_arColWidths.clear();
+        m_nCols = 0;
+    }
+}
+
 BOOL CGridCtrl::SetRowCount(int nRows)
 {
     if (nRows == m_nRows)
@@ -353,7 +368,6 @@ CGridCell* CGridCtrl::CreateCell(int nRow, int nCol)
         if (pAbove != nullptr)
             pCell->nFormat = pAbove->nFormat;
     }
-    pCell->lfFont = m_Logfont;
     return pCell;
 }
 
@@ -408,7 +422,7 @@ BOOL CGridCtrl::SetItem(const GV_ITEM* pItem)
     if (pItem->mask & GVIF_FGCLR)
         pCell->crFgClr = pItem->crFgClr;
     if (pItem->mask & GVIF_FONT)
-        pCell->lfFont = pItem->lfFont;
+        pCell->SetFont(&pItem->lfFont);
     return TRUE;
 }
 
@@ -416,7 +430,7 @@ BOOL CGridCtrl::GetItem(GV_ITEM* pItem)
 {
     if (pItem == nullptr)
         return FALSE;
-    const CGridCell* pCell = GetCell(pItem->row, pItem->col);
+    CGridCell* pCell = GetCell(pItem->row, pItem->col);
     if (pCell == nullptr)
         return FALSE;
     if (pItem->mask & GVIF_TEXT)
@@ -434,7 +448,7 @@ BOOL CGridCtrl::GetItem(GV_ITEM* pItem)
     if (pItem->mask & GVIF_FGCLR)
         pItem->crFgClr = pCell->crFgClr;
     if (pItem->mask & GVIF_FONT)
-        pItem->lfFont = pCell->lfFont;
+        pItem->lfFont = *FontOf(pCell);
     return TRUE;
 }
 
@@ -554,14 +568,18 @@ BOOL CGridCtrl::SetItemFont(int nRow, int nCol, const LOGFONT* lf)
     CGridCell* pCell = GetCell(nRow, nCol);
     if (pCell == nullptr || lf == nullptr)
         return FALSE;
-    pCell->lfFont = *lf;
+    pCell->SetFont(lf);
     return TRUE;
 }
 
 LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol)
 {
-    CGridCell* pCell = GetCell(nRow, nCol);
-    return pCell != nullptr ? &pCell->lfFont : &m_Logfont;
+    return FontOf(GetCell(nRow, nCol));
+}
+
+LOGFONT* CGridCtrl::FontOf(CGridCell* pCell)
+{
+    return pCell != nullptr && pCell->GetFont() != nullptr ? pCell->GetFont() : &m_Logfont;
 }
 
 // --- checks and settings ---------------------------------------------------

@@ -535,7 +535,7 @@ int CGridCtrl::ShownLength(LPCSTR text, int nLength)
 
 void CGridCtrl::DrawCellText(CDC* pDC, CGridCell* pCell, CRect rect, BOOL bBold)
 {
-    LOGFONT lf = pCell->lfFont;
+    LOGFONT lf = *FontOf(pCell);
     if (bBold)
         lf.lfWeight = 600;
     CFont Font;
@@ -1177,7 +1177,7 @@ void CGridCtrl::ApplyFont(const LOGFONT& lf)
     for (auto& row : m_RowData)
         for (CGridCell* pCell : row)
             if (pCell != nullptr)
-                pCell->lfFont = lf;
+                pCell->SetFont(nullptr);
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&m_Logfont);
 

@@ -1,30 +1,84 @@
 // The grid's comma-separated text file: the title row, then the rows.
 #include "ControlLog.h"
 #include "GridCtrl.h"
+#include "ProcessMemoryRoom.h"
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace
 {
+constexpr const char* kLoadCut =
+    "The file holds more than the grid takes: only part of it was loaded.";
 // Past this many columns a line is no table a person reads; a line of
 // nothing but commas stops here instead of turning into millions of cells.
 constexpr size_t kMaxFileColumns = size_t(1) << 18;
-// Every cell the grid holds is an object of its own, also where a field is
-// empty or a short line leaves cells empty: a cell costs its object, the
-// allocator's header and its place in the row, some 150 bytes, where an
-// empty field costs the file one byte. The cells a file makes are bound so
-// that they take at most this many times the file's size (and at least this
-// many cells, for small files).
-constexpr size_t kCellBytesPerFileByte = 16;
-constexpr size_t kCellCost = sizeof(CGridCell) + 16 + sizeof(CGridCell*);
-constexpr size_t kMinCellsKept = size_t(1) << 20;
 // Row counts and text lengths are ints; a larger file cannot be held.
 constexpr ULONGLONG kMaxFileSize = ULONGLONG(INT_MAX);
 constexpr UINT kReadBlock = 1u << 20;
+// A load stops before it would leave the process less memory than this:
+// enough to show what was loaded and say so, and to cover what the load's
+// own count of its memory misses between two measurements.
+constexpr ULONGLONG kMemoryReserve = ULONGLONG(64) << 20;
+// The process's memory is measured again each time the load's own count has
+// grown by this much.
+constexpr ULONGLONG kMeasureStep = ULONGLONG(16) << 20;
+// A cell costs its object, the allocator's header and its place in the row,
+// a row its cell array's header, its place in the grid and its height; the
+// texts take at most the line's bytes besides (a short one is held in the
+// text object itself).
+constexpr ULONGLONG kCellCost = sizeof(CGridCell) + 16 + sizeof(CGridCell*);
+constexpr ULONGLONG kRowCost = sizeof(std::vector<CGridCell*>) + 16 + sizeof(UINT);
+
+ULONGLONG RowCost(size_t nCells, size_t nLineBytes)
+{
+    return kRowCost + nCells * kCellCost + nLineBytes;
+}
+
+// Keeps a load within the memory the process may still take. The load counts
+// what it takes, and the room is measured again after every step of that
+// count, so what the count misses (larger cells of a subclass, the
+// allocator's rounding) is caught up before it matters.
+class CLoadRoom
+{
+public:
+    explicit CLoadRoom(const std::function<ULONGLONG()>& fnRoom)
+        : m_fnRoom(fnRoom ? fnRoom : std::function<ULONGLONG()>(GetProcessMemoryRoom)),
+          m_nRoom(m_fnRoom())
+    {
+    }
+
+    // FALSE when taking nBytes more would leave less than the reserve.
+    BOOL Take(ULONGLONG nBytes)
+    {
+        if (m_nTaken + nBytes > kMeasureStep)
+        {
+            m_nRoom = m_fnRoom();
+            m_nTaken = 0;
+        }
+        if (m_nRoom < kMemoryReserve + m_nTaken + nBytes)
+            return FALSE;
+        m_nTaken += nBytes;
+        return TRUE;
+    }
+
+private:
+    std::function<ULONGLONG()> m_fnRoom;
+    ULONGLONG m_nRoom;
+    ULONGLONG m_nTaken = 0;
+};
+
+BOOL StopForMemory()
+{
+    LogControlFailure("CGridCtrl::Load", "the file needs more memory than the process has left; "
+                                         "the rest of the file is dropped");
+    return FALSE;
+}
 
 // The whole file: one buffer, so every field is copied once, into its cell.
 std::string ReadAll(CFile& file)
@@ -142,21 +196,36 @@ BOOL CGridCtrl::Load(LPCSTR filename)
     DeleteAllItems();
     std::string text;
     BOOL bRead = FALSE;
+    BOOL bRoom = TRUE;
     try
     {
-        if (File.GetLength() <= kMaxFileSize)
+        const ULONGLONG nLength = File.GetLength();
+        if (nLength > kMaxFileSize)
+            LogControlFailure("CGridCtrl::Load", "the file is larger than 2 GB");
+        else if (!CLoadRoom(m_fnMemoryRoom).Take(nLength))
+            bRoom = FALSE;
+        else
         {
             text = ReadAll(File);
             bRead = TRUE;
         }
-        else
-            LogControlFailure("CGridCtrl::Load", "the file is larger than 2 GB");
         File.Close();
     }
     catch (CFileException* e)
     {
         e->Delete();
         File.Abort();
+    }
+    catch (const std::bad_alloc&)
+    {
+        File.Abort();
+        bRoom = FALSE;
+    }
+    if (!bRoom)
+    {
+        StopForMemory();
+        AfxMessageBox(kLoadCut);
+        return FALSE;
     }
     if (!bRead)
     {
@@ -185,12 +254,29 @@ BOOL CGridCtrl::Load(LPCSTR filename)
     }
     // What fitted stays in the grid, but the load did not take the file.
     if (!bWhole)
-        AfxMessageBox("The file holds more than the grid takes: only part of it was loaded.");
+        AfxMessageBox(kLoadCut);
     return bWhole;
 }
 
 BOOL CGridCtrl::FillFromText(std::string_view text)
 {
+    // Memory running out is a cut like any other: the whole rows made
+    // before stay.
+    int nWholeRows = 0;
+    try
+    {
+        return FillRowsFromText(text, nWholeRows);
+    }
+    catch (const std::bad_alloc&)
+    {
+        DropRowsFrom(nWholeRows);
+        return StopForMemory();
+    }
+}
+
+BOOL CGridCtrl::FillRowsFromText(std::string_view text, int& nWholeRows)
+{
+    CLoadRoom room(m_fnMemoryRoom);
     CLineCutter lines(text);
     std::string_view line;
     if (!lines.Next(line))
@@ -203,6 +289,8 @@ BOOL CGridCtrl::FillFromText(std::string_view text)
         LogControlFailure("CGridCtrl::Load",
                           "the title line holds more fields than the grid takes columns; "
                           "the rest of each line is dropped");
+    if (!room.Take(RowCost(titles.size(), line.size())))
+        return StopForMemory();
     SetRowCount(1);
     SetColumnCount(int(titles.size()));
     for (size_t k = 0; k < titles.size(); ++k)
@@ -211,27 +299,22 @@ BOOL CGridCtrl::FillFromText(std::string_view text)
         pCell->szText = TextOf(titles[k]);
         pCell->nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     }
+    nWholeRows = 1;
 
     // Each further line is a row: its first field in column 0, field k in
     // column k while the grid has it.
     const UINT nRowHeight = UINT(GetTextExtent("", TRUE).cy);
-    const size_t nMaxCells =
-        std::max(kMinCellsKept, text.size() * kCellBytesPerFileByte / kCellCost);
     while (lines.Next(line))
     {
-        if ((size_t(m_nRows) + 1) * size_t(m_nCols) > nMaxCells)
-        {
-            LogControlFailure("CGridCtrl::Load",
-                              "the file asks for more cells than the grid keeps; "
-                              "the rest of the file is dropped");
-            return FALSE;
-        }
+        if (!room.Take(RowCost(size_t(m_nCols), line.size())))
+            return StopForMemory();
         const int nRow = m_nRows;
         SetRowCount(nRow + 1);
         m_arRowHeights[size_t(nRow)] = nRowHeight;
         ForEachField(line, size_t(m_nCols),
                      [this, nRow](size_t k, std::string_view field)
                      { GetCell(nRow, int(k))->szText = TextOf(field); });
+        nWholeRows = m_nRows;
     }
     return !bTitlesCut;
 }

@@ -6,12 +6,12 @@
 
 #include "DibTestHelpers.h"
 #include "GdiRecorder.h"
-#include "HeapPeak.h"
 #include "ModalAnswers.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +178,34 @@ TEST_F(GridCtrlTest, CellFieldsAndTheirNeutralValuesOutsideTheGrid)
     EXPECT_EQ(grid.GetItemFont(9, 9)->lfHeight, grid.GetItemFont(0, 0)->lfHeight);
     EXPECT_EQ(grid.GetRowHeight(9), -1);
     EXPECT_FALSE(grid.SetColumnWidth(1, -2));
+}
+
+TEST_F(GridCtrlTest, CellsDrawInTheGridFontUntilGivenOneOfTheirOwn)
+{
+    CGridCtrl grid(3, 3, 1, 1);
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 200), &m_parent, 101, WS_CHILD));
+    const LONG nGridHeight = grid.GetItemFont(9, 9)->lfHeight;
+    LOGFONT own{};
+    own.lfHeight = nGridHeight - 7;
+    std::strcpy(own.lfFaceName, "Serif");
+    EXPECT_TRUE(grid.SetItemFont(1, 1, &own));
+    EXPECT_EQ(grid.GetItemFont(1, 1)->lfHeight, own.lfHeight);
+    EXPECT_EQ(grid.GetItemFont(1, 2)->lfHeight, nGridHeight);
+
+    // A font given to the window replaces every cell's, its own too.
+    LOGFONT larger = *grid.GetItemFont(1, 2);
+    larger.lfHeight = nGridHeight - 12;
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&larger));
+    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), 0);
+    for (int col = 0; col < 3; ++col)
+        EXPECT_EQ(grid.GetItemFont(1, col)->lfHeight, larger.lfHeight) << col;
+    GV_ITEM item;
+    item.row = 1;
+    item.col = 1;
+    item.mask = GVIF_FONT;
+    ASSERT_TRUE(grid.GetItem(&item));
+    EXPECT_EQ(item.lfFont.lfHeight, larger.lfHeight);
 }
 
 TEST_F(GridCtrlTest, ModifiedFlagsOfTheGridAndItsCells)
@@ -444,6 +472,14 @@ TEST_F(GridCtrlTest, FixedCellsOnTheFocusLineAreDrawnSunkenAndBold)
     EXPECT_NE(picture.GetPixel(120, 0), PixelOf(::GetSysColor(COLOR_3DHIGHLIGHT)));
 }
 
+std::string ReadBack(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
 TEST_F(GridCtrlTest, SavedFileLoadsBackAndOlderFilesLoadAsBefore)
 {
     CGridCtrl grid(4, 3, 1, 1);
@@ -455,10 +491,7 @@ TEST_F(GridCtrlTest, SavedFileLoadsBackAndOlderFilesLoadAsBefore)
             grid.SetItemText(row, col, texts[row][col]);
     const std::string path = testing::TempDir() + "grid_file.csv";
     ASSERT_TRUE(grid.Save(path.c_str()));
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), "Name,Age,Note\nAnn,31,\nBob,,tall\n,,\n");
+    EXPECT_EQ(ReadBack(path), "Name,Age,Note\nAnn,31,\nBob,,tall\n,,\n");
 
     CGridCtrl loaded;
     ASSERT_TRUE(loaded.Create(CRect(0, 0, 200, 200), &m_parent, 103, WS_CHILD));
@@ -559,6 +592,92 @@ TEST_F(GridCtrlTest, ALoadedFileShowsFromItsFirstRowAndColumn)
     std::remove(path.c_str());
 }
 
+// A table such as users keep: a title line, then rows of ten short fields
+// like "17,name17,CT,2024-01-18,51,a17,b,c,d,e".
+std::string ShortFieldTable(int nRows)
+{
+    std::string text = "Id,Name,Modality,Date,Age,A,B,C,D,E\n";
+    for (int row = 0; row < nRows; ++row)
+    {
+        const std::string n = std::to_string(row);
+        text += n + ",name" + n + ",CT,2024-01-18," + std::to_string(row % 90) + ",a" + n +
+                ",b,c,d,e\n";
+    }
+    return text;
+}
+
+TEST_F(GridCtrlTest, AnOrdinaryTableOfMoreThanAMillionCellsLoadsWholeAndSavesBack)
+{
+    // More than a million cells of fewer than ten bytes each.
+    constexpr int kRows = 110000;
+    const std::string text = ShortFieldTable(kRows);
+    const std::string path = WriteFile("grid_ordinary.csv", text);
+    ClearModalRequests();
+    EXPECT_TRUE(m_grid.Load(path.c_str()));
+    EXPECT_TRUE(GetModalRequests().empty());
+    ASSERT_EQ(m_grid.GetColumnCount(), 10);
+    ASSERT_EQ(m_grid.GetRowCount(), kRows + 1);
+    EXPECT_EQ(Text(m_grid, kRows, 5), "a" + std::to_string(kRows - 1));
+
+    const std::string savedPath = testing::TempDir() + "grid_ordinary_saved.csv";
+    ASSERT_TRUE(m_grid.Save(savedPath.c_str()));
+    const std::string saved = ReadBack(savedPath);
+    EXPECT_TRUE(saved == text) << "saved " << saved.size() << " bytes of " << text.size();
+    std::remove(path.c_str());
+    std::remove(savedPath.c_str());
+}
+
+// A grid whose memory runs out after it made a number of cells.
+struct CStarvedGrid : CGridCtrl
+{
+    explicit CStarvedGrid(int nCellsLeft) : m_nCellsLeft(nCellsLeft) {}
+    CGridCell* CreateCell(int nRow, int nCol) override
+    {
+        if (m_nCellsLeft-- == 0)
+            throw std::bad_alloc();
+        return CGridCtrl::CreateCell(nRow, nCol);
+    }
+    int m_nCellsLeft;
+};
+
+TEST_F(GridCtrlTest, MemoryRunningOutDuringALoadKeepsTheWholeRowsBefore)
+{
+    struct Case
+    {
+        int nCellsLeft;
+        int nRowsKept;           // columns kept: 4, or none with no rows
+        const char* pszLastText; // the last kept row's last text
+    };
+    // Out of memory within the title, at the first cell of a row, within a
+    // row, and never.
+    const Case cases[] = {{2, 0, ""}, {4, 1, "D"}, {10, 2, "4"}, {16, 4, "c"}};
+    const std::string path = WriteFile("grid_starved.csv", "A,B,C,D\n1,2,3,4\n5,6,7,8\n9,a,b,c\n");
+    for (const Case& c : cases)
+    {
+        CStarvedGrid grid(c.nCellsLeft);
+        const bool bWhole = c.nRowsKept == 4;
+        ClearModalRequests();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(grid.Load(path.c_str()) != FALSE, bWhole) << c.nCellsLeft;
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(grid.GetRowCount(), c.nRowsKept) << c.nCellsLeft;
+        EXPECT_EQ(grid.GetColumnCount(), c.nRowsKept > 0 ? 4 : 0) << c.nCellsLeft;
+        for (int row = 0; row < c.nRowsKept; ++row)
+            for (int col = 0; col < 4; ++col)
+                ASSERT_NE(grid.GetCell(row, col), nullptr) << row << "," << col;
+        EXPECT_EQ(Text(grid, c.nRowsKept - 1, 3), c.pszLastText) << c.nCellsLeft;
+        if (bWhole)
+        {
+            EXPECT_TRUE(GetModalRequests().empty());
+            continue;
+        }
+        EXPECT_NE(log.find("CGridCtrl::Load"), std::string::npos) << log;
+        ASSERT_EQ(GetModalRequests().size(), 1U) << c.nCellsLeft;
+        EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
+    }
+    std::remove(path.c_str());
+}
+
 TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
 {
     // One field more than the grid takes as columns, then a data line as
@@ -585,66 +704,74 @@ TEST_F(GridCtrlTest, ATitleLineWiderThanTheGridTakesIsCutWithALogLine)
     std::remove(path.c_str());
 }
 
-TEST_F(GridCtrlTest, ShortLinesUnderAWideTitleStopAtTheCellsTheGridKeeps)
+// A grid told how much memory the process has left.
+struct CRoomGrid : CGridCtrl
 {
-    // A title of 2^18 empty fields, then a thousand lines of one field:
-    // every line would be a row of 2^18 cells.
-    constexpr int kColumns = 1 << 18;
-    std::string text(kColumns - 1, ',');
-    for (int row = 0; row < 1000; ++row)
-        text += "\nx";
-    const std::string path = WriteFile("grid_wide_short.csv", text);
-    ClearModalRequests();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(m_grid.Load(path.c_str()));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("more cells than the grid keeps"), std::string::npos) << log;
-    EXPECT_EQ(m_grid.GetColumnCount(), kColumns);
-    EXPECT_EQ(m_grid.GetRowCount(), 4);
-    EXPECT_EQ(Text(m_grid, 3, 0), "x");
-    ASSERT_EQ(GetModalRequests().size(), 1U);
-    EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
-    std::remove(path.c_str());
-}
+    using CGridCtrl::SetMemoryRoomSource;
+};
 
-TEST_F(GridCtrlTest, AFileOfEmptyFieldsStopsAtCellsOfASmallMultipleOfItsSize)
+TEST_F(GridCtrlTest, ALoadStopsWhereTheProcessRunsOutOfMemory)
 {
-    // Lines of an "x" and 1,023 empty fields, 12 MB in all: every byte of
-    // the file would be a cell, each of them some 150 bytes.
-    constexpr int kColumns = 1 << 10;
+    constexpr int kWide = 1 << 18;
+    std::string wideTitleShortLines(kWide - 1, ',');
+    for (int row = 0; row < 1000; ++row)
+        wideTitleShortLines += "\nx";
     constexpr int kLines = 12 << 10;
-    std::string line = "x" + std::string(kColumns - 1, ',') + "\n";
-    std::string text;
-    text.reserve(line.size() * kLines);
+    const std::string emptyFieldsLine = "x" + std::string(1023, ',') + "\n";
+    std::string emptyFields;
+    emptyFields.reserve(emptyFieldsLine.size() * kLines);
     for (int row = 0; row < kLines; ++row)
-        text += line;
-    const std::string path = WriteFile("grid_empty_fields.csv", text);
-    ClearModalRequests();
-    testing::internal::CaptureStderr();
-    size_t nPeak = 0;
+        emptyFields += emptyFieldsLine;
+    const std::string ordinary = ShortFieldTable(20000);
+
+    struct Case
     {
-        const CHeapPeak heap;
-        EXPECT_FALSE(m_grid.Load(path.c_str()));
-        nPeak = heap.GetPeakGrowth();
-    }
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("more cells than the grid keeps"), std::string::npos) << log;
-    ASSERT_EQ(GetModalRequests().size(), 1U);
-    EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
-    // The first lines are kept whole, in cells taking at most 16 times the
-    // file's size.
-    ASSERT_EQ(m_grid.GetColumnCount(), kColumns);
-    const int nRows = m_grid.GetRowCount();
-    EXPECT_GT(nRows, 1000);
-    EXPECT_LT(nRows, kLines);
-    EXPECT_LE(size_t(nRows) * kColumns * sizeof(CGridCell), 16 * text.size());
-    if (CHeapPeak::IsCounted())
+        const char* pszName;
+        const std::string& text;
+        ULONGLONG nCellsFit; // the room runs out once the grid holds these
+        int nMinRows;
+        int nMaxRows;
+    };
+    constexpr ULONGLONG kAll = ~ULONGLONG(0);
+    const Case cases[] = {
+        // Each line a row of 2^18 cells: the room is measured on every row.
+        {"short lines under a wide title", wideTitleShortLines, 1 << 19, 2, 2},
+        {"lines of empty fields", emptyFields, 1 << 18, 256, 1024},
+        {"no room at all", ordinary, 0, 0, 0},
+        {"an ordinary table", ordinary, kAll, 20001, 20001},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_LE(nPeak, 20 * text.size()) << "bytes at most, the file holding " << text.size();
+        const std::string path = WriteFile("grid_room.csv", c.text);
+        CRoomGrid grid;
+        grid.SetMemoryRoomSource(
+            [&grid, &c]
+            {
+                const ULONGLONG nCells = ULONGLONG(grid.GetRowCount()) * grid.GetColumnCount();
+                return c.nCellsFit == kAll || nCells < c.nCellsFit ? ULONGLONG(1) << 40 : 0;
+            });
+        const bool bWhole = c.nCellsFit == kAll;
+        ClearModalRequests();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(grid.Load(path.c_str()) != FALSE, bWhole) << c.pszName;
+        const std::string log = testing::internal::GetCapturedStderr();
+        const int nRows = grid.GetRowCount();
+        EXPECT_GE(nRows, c.nMinRows) << c.pszName;
+        EXPECT_LE(nRows, c.nMaxRows) << c.pszName;
+        if (nRows > 1)
+        {
+            EXPECT_EQ(Text(grid, nRows - 1, 0), bWhole ? "19999" : "x") << c.pszName;
+        }
+        if (bWhole)
+        {
+            EXPECT_TRUE(GetModalRequests().empty()) << c.pszName;
+            continue;
+        }
+        EXPECT_NE(log.find("more memory than the process has left"), std::string::npos) << log;
+        ASSERT_EQ(GetModalRequests().size(), 1U) << c.pszName;
+        EXPECT_EQ(GetModalRequests()[0].text, kCutMessage);
     }
-    EXPECT_EQ(Text(m_grid, nRows - 1, 0), "x");
-    EXPECT_EQ(Text(m_grid, nRows - 1, kColumns - 1), "");
-    std::remove(path.c_str());
+    std::remove((testing::TempDir() + "grid_room.csv").c_str());
 }
 
 TEST_F(GridCtrlTest, AFileTooLargeForTheGridIsRefusedWithoutReadingIt)
