@@ -5,6 +5,10 @@
 // Elements nest only so deep, however deep the page asks: the time an
 // opening tag takes stays flat as the page holds ten times as many. The
 // counters give the time per tag and the process's peak resident size.
+// Tables made by style sheets nest only so deep as tables too: the time a
+// page takes grows some threefold with each table up to the bound; past
+// it, each further level, laid out as blocks, adds the same time (per_tag
+// stays flat), where each had multiplied it.
 #include "FreshProcess.h"
 #include "HTMLView.h"
 #include "TimedSteps.h"
@@ -29,6 +33,12 @@ constexpr SNesting kSpans{"<span>", "</span>"};
 constexpr SNesting kTables{"<table><tr><td>", "</td></tr></table>"};
 constexpr SNesting kLists{"<ul><li>", "</li></ul>"};
 constexpr SNesting kBold{"<b>", "</b>"};
+// A table made by style sheets: each level a cell of text beside a cell
+// holding the next level.
+constexpr SNesting kStyledTables{
+    "<div style=\"display:table\"><div style=\"display:table-cell\">level</div>"
+    "<div style=\"display:table-cell\">",
+    "</div></div>"};
 
 void OpenNestedPage(benchmark::State& state, SNesting nesting, bool bClosed)
 {
@@ -93,4 +103,13 @@ BENCHMARK_CAPTURE(OpenNestedPage, UnclosedBold, kBold, false)
     ->Name("Controls/WebView/Nested/UnclosedBold")
     ->Arg(2500)
     ->Arg(25000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenNestedPage, StyledTables, kStyledTables, true)
+    ->Name("Controls/WebView/Nested/StyledTables")
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(9)
+    ->Arg(12)
+    ->Arg(20)
+    ->Arg(40)
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "AfxPrint.h"
 #include "HTMLNesting.h"
+#include "HTMLTableNesting.h"
 #include "MemDC.h"
 #include "PrintAbort.h"
 #include "WinClock.h"
@@ -90,12 +91,14 @@ bool IsPlainText(const HTMLResponse& response)
     return response.contentType.empty() && (extension == "txt" || extension == "log");
 }
 
-// The page's document, its elements nested no deeper than the engine
-// takes in bounded time and stack.
+// The page's document, its elements and tables nested no deeper than the
+// engine takes in bounded time and stack.
 litehtml::document::ptr MakePage(const std::string& html, CHTMLContainer& container)
 {
-    return litehtml::document::createFromUTF8(LimitNesting(html).c_str(), &container,
-                                              &CHTMLContainer::GetContext());
+    const litehtml::document::ptr pDocument = litehtml::document::createFromUTF8(
+        LimitNesting(html).c_str(), &container, &CHTMLContainer::GetContext());
+    LimitTableNesting(*pDocument, kMaxHTMLTableNesting);
+    return pDocument;
 }
 
 // The address of the link an element lies in, empty when none.

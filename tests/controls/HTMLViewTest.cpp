@@ -8,7 +8,9 @@
 // dropping a load in progress; the pictures of a page asked for a few at a
 // time; a page printed to PDF; pictures of every kind blended over the
 // page, damaged ones left out, with dotted and dashed borders; pages nested
-// tens of thousands deep; and a page whose parsing stopped the program.
+// tens of thousands deep; tables nested past the bound, made by the markup
+// or by style sheets, laid out as blocks; and a page whose parsing stopped
+// the program.
 #include "HTMLView.h"
 #include "ControlTestSupport.h"
 #include "ModalAnswers.h"
@@ -883,6 +885,135 @@ TEST_F(HTMLViewTest, AHugeBoxShowsItsTopAsAShorterOneDoes)
             EXPECT_EQ(runs[i], 12) << i;
         else
             EXPECT_TRUE(runs[i] >= 11 && runs[i] <= 13) << i << ": " << runs[i];
+}
+// A page of tables nested nDepth deep, each level a table of one row: a
+// square in a cell beside a cell that holds the next level, the picture and
+// text at the bottom. The levels are tables of the markup, blocks a style
+// sheet shows as tables (with important declarations) or lone cells around
+// which the engine makes tables of its own, as pszOpen (before the
+// square), pszNext (after it) and pszClose write them.
+struct STableLevel
+{
+    const char* pszOpen;
+    const char* pszNext;
+    const char* pszClose;
+};
+
+constexpr COLORREF kSquareColour = RGB(0, 0, 255);
+constexpr int kSquare = 8;
+// The view lays out so many tables within one another as tables.
+constexpr int kTablesLaidOut = 6;
+
+const STableLevel kStyledTable{"<div class=\"t\"><div class=\"c\">", "</div><div class=\"c\">",
+                               "</div></div>"};
+const STableLevel kStyledInlineTable{"<div class=\"i\"><div class=\"c\">",
+                                     "</div><div class=\"c\">", "</div></div>"};
+const STableLevel kLoneCells{"<div class=\"c\">", "</div><div class=\"c\">", "</div>"};
+const STableLevel kMarkupTable{"<table><tr><td>", "</td><td>", "</td></tr></table>"};
+// Its own style leaves a quote open, and swallows what would follow it.
+const STableLevel kTableOfOpenQuote{"<div class=\"t\" style=\"font-family:'x\"><div class=\"c\">",
+                                    "</div><div class=\"c\">", "</div></div>"};
+
+std::string NestedTablesPage(const std::vector<STableLevel>& levels)
+{
+    std::string page = "<html><head><style>*{margin:0;padding:0;border-spacing:0}"
+                       ".t{display:table !important}.i{display:inline-table}"
+                       ".c{display:table-cell !important}td,.c{vertical-align:top}"
+                       ".m{width:8px;height:8px;background-color:#0000FF}"
+                       "@media (max-width:400px){.m{border-top:0}}</style></head><body>";
+    for (const STableLevel& level : levels)
+        page += std::string(level.pszOpen) + "<div class=\"m\"></div>" + level.pszNext;
+    page += "<img src=\"picture.bmp\" width=\"40\" height=\"30\"><br>Deepest";
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        page += it->pszClose;
+    return page + "</body></html>";
+}
+
+// The squares of the levels laid out as tables stand in a row, those of the
+// levels past the bound, laid out as blocks, one below another in the last
+// cell; every square is shown.
+void ExpectSquaresLaidOut(const WindowPicture& picture, int nDepth, const std::string& what)
+{
+    const CRect squares = BoundsOf(picture, kSquareColour);
+    EXPECT_EQ(squares.TopLeft(), CPoint(0, 0)) << what;
+    EXPECT_EQ(squares.Width(), kSquare * std::min(nDepth, kTablesLaidOut + 1)) << what;
+    EXPECT_EQ(squares.Height(), kSquare * std::max(1, nDepth - kTablesLaidOut)) << what;
+    EXPECT_EQ(CountPixels(picture, squares, kSquareColour), kSquare * kSquare * nDepth) << what;
+}
+
+// The squares, and the picture and the text below it at the bottom.
+void ExpectTablesLaidOut(const WindowPicture& picture, int nDepth, const std::string& what)
+{
+    ExpectSquaresLaidOut(picture, nDepth, what);
+    const CRect shown = BoundsOf(picture, kPictureColour);
+    EXPECT_EQ(shown.Width(), 40) << what;
+    EXPECT_EQ(shown.Height(), 30) << what;
+    EXPECT_GT(CountPixelsNear(picture,
+                              CRect(shown.left, shown.bottom, shown.left + 100, shown.bottom + 30),
+                              RGB(0, 0, 0), 60),
+              20)
+        << what << ": no text below the picture";
+}
+
+// Tables within tables, made by the markup or by style sheets: the engine's
+// time grows threefold with every table around a table's content, so the
+// view lays out only so many within one another as tables and those deeper
+// as ordinary blocks. Pages within the bound keep their tables.
+TEST_F(HTMLViewTest, TablesNestedPastTheBoundAreLaidOutAsBlocks)
+{
+    struct SPage
+    {
+        const char* pszName;
+        std::vector<STableLevel> levels;
+    };
+    const auto repeated = [](const STableLevel& level, int nDepth)
+    { return std::vector<STableLevel>(static_cast<std::size_t>(nDepth), level); };
+    const auto alternating = [](const STableLevel& first, const STableLevel& second, int nDepth)
+    {
+        std::vector<STableLevel> levels;
+        for (int i = 0; i < nDepth; ++i)
+            levels.push_back(i % 2 == 0 ? first : second);
+        return levels;
+    };
+    std::vector<SPage> pages;
+    for (const int nDepth : {kTablesLaidOut, kTablesLaidOut + 3})
+    {
+        pages.push_back({"styled tables", repeated(kStyledTable, nDepth)});
+        pages.push_back({"inline tables", repeated(kStyledInlineTable, nDepth)});
+        pages.push_back({"lone cells", repeated(kLoneCells, nDepth)});
+        pages.push_back(
+            {"markup and styled tables", alternating(kMarkupTable, kStyledTable, nDepth)});
+        pages.push_back({"tables of an open quote", repeated(kTableOfOpenQuote, nDepth)});
+    }
+    for (const SPage& page : pages)
+    {
+        Write("tables.html", NestedTablesPage(page.levels));
+        Open(Url("tables.html"));
+        DumpPicture(m_view.m_hWnd, "html-view-tables");
+        const int nDepth = static_cast<int>(page.levels.size());
+        const std::string what = page.pszName + std::string(" ") + std::to_string(nDepth);
+        ExpectTablesLaidOut(ClientPictureOf(Browser()), nDepth, what);
+    }
+}
+
+// Pages of twenty and forty tables made by style sheets open at once (they
+// took minutes and hours), and show every level, the picture and the text.
+// The levels past the bound stay blocks when the engine works the styles
+// out anew, as the view narrows past the page's media query.
+TEST_F(HTMLViewTest, PagesOfDeeplyNestedStyledTablesShowTheirText)
+{
+    for (const int nDepth : {20, 40})
+    {
+        Write("tables.html", NestedTablesPage(std::vector<STableLevel>(
+                                 static_cast<std::size_t>(nDepth), kStyledTable)));
+        Open(Url("tables.html"));
+        DumpPicture(m_view.m_hWnd, "html-view-deep-tables");
+        ExpectTablesLaidOut(ClientPictureOf(Browser()), nDepth, std::to_string(nDepth));
+        m_view.MoveWindow(0, 0, 380, 520);
+        ExpectSquaresLaidOut(RepaintedPictureOf(*m_view.GetBrowserWnd()), nDepth,
+                             std::to_string(nDepth) + " narrowed");
+        m_view.MoveWindow(0, 0, 560, 520);
+    }
 }
 // Pages of tens of thousands of elements of a kind nested in one another,
 // never closed or closed in the end, open in bounded time and stack: the
