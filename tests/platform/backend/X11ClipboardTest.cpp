@@ -2,7 +2,9 @@
 // clipboard reaches another client through the CLIPBOARD selection, text as
 // UTF-8 with LF line ends, a DIB as image/bmp and files copied by the shell
 // as a URI list (read by xclip), and what another client holds is read the
-// same way. Transfers in increments end when either side fails the other.
+// same way. Each format of a copy is encoded once for all its readers.
+// Transfers in increments end when either side fails the other, and what
+// they held goes back to the system.
 #include "PackedDib.h"
 #include "PngFile.h"
 #include "TextRecode.h"
