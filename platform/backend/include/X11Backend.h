@@ -45,6 +45,9 @@ public:
     // The copies of this process's clipboard still being handed to other
     // clients in increments.
     std::size_t GetClipboardTransferCount() const;
+    // How many times this process's clipboard contents were encoded for
+    // other clients so far (each format of a copy once, however many read it).
+    std::size_t GetClipboardEncodingCount() const;
 
     LPCSTR GetName() const override { return "x11"; }
     bool IsInteractive() const override { return true; }

@@ -1279,6 +1279,11 @@ std::size_t CX11Backend::GetClipboardTransferCount() const
     return IsOpen() ? m->pClipboard->GetTransferCount() : 0;
 }
 
+std::size_t CX11Backend::GetClipboardEncodingCount() const
+{
+    return IsOpen() ? m->pClipboard->GetEncodingCount() : 0;
+}
+
 CForeignDragTarget* CX11Backend::GetForeignDragTarget()
 {
     return m->pDragSource.get();

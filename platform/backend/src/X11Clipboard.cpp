@@ -1,4 +1,5 @@
 #include "X11Clipboard.h"
+#include "PageBytes.h"
 #include "X11SelectionReader.h"
 
 #include "BitmapFile.h"
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,13 +62,17 @@ std::vector<BYTE> DibOfBmpFile(const std::vector<BYTE>& file)
 // next chunk before it counts as abandoned and its data goes.
 constexpr ULONGLONG kStalledTransferMs = 10000;
 
+// The contents as one type, handed to every requestor of a copy and to its
+// transfers: its pages go back to the system when the last of them is done.
+using SharedPayload = std::shared_ptr<const CPageBytes>;
+
 // A property handed over in increments.
 struct OutgoingTransfer
 {
     Window requestor;
     Atom property;
     Atom type;
-    std::vector<BYTE> data;
+    SharedPayload pData;
     std::size_t nSent = 0;
     // The platform clock's milliseconds when the requestor last took a chunk.
     ULONGLONG nLastTaken = 0;
@@ -85,6 +93,10 @@ struct CX11Clipboard::Impl
     std::array<Atom, kAtomCount> atoms{};
     bool bOwner = false;
     std::size_t nChunk = 0;
+    std::size_t nEncodings = 0;
+    // The contents encoded as each type asked for since this process last
+    // changed them (null: nothing to hand out as that type).
+    std::map<Atom, SharedPayload> encoded;
     std::vector<OutgoingTransfer> transfers;
     std::unique_ptr<CX11SelectionReader> pReader;
 
@@ -97,8 +109,13 @@ struct CX11Clipboard::Impl
                target == A(kText) || target == XA_STRING;
     }
     std::vector<Atom> OfferedTargets() const;
+    // The type a target is handed out as; None for one not offered.
+    Atom TypeOf(Atom target) const;
+    std::optional<std::vector<BYTE>> Encode(Atom type) const;
+    // The contents as the type, encoded when first asked for.
+    SharedPayload Encoded(Atom type);
     bool Serve(const XSelectionRequestEvent& request);
-    bool Send(Window requestor, Atom property, Atom type, std::vector<BYTE> data);
+    void Send(Window requestor, Atom property, Atom type, const SharedPayload& pData);
     void Continue(const XPropertyEvent& event);
     // Drops the transfers the predicate picks, no longer listening to
     // requestors that have none left (bGone: their windows are destroyed);
@@ -123,26 +140,72 @@ std::vector<Atom> CX11Clipboard::Impl::OfferedTargets() const
     return targets;
 }
 
-bool CX11Clipboard::Impl::Send(Window requestor, Atom property, Atom type, std::vector<BYTE> data)
+Atom CX11Clipboard::Impl::TypeOf(Atom target) const
 {
-    if (data.size() <= nChunk)
+    if (IsTextTarget(target))
+        return target == XA_STRING ? XA_STRING : A(kUtf8String);
+    const bool bOwnType = target == A(kImagePng) || target == A(kImageBmp) || target == A(kUriList);
+    return bOwnType ? target : None;
+}
+
+std::optional<std::vector<BYTE>> CX11Clipboard::Impl::Encode(Atom type) const
+{
+    if (type == A(kUtf8String) || type == XA_STRING)
     {
-        XChangeProperty(pDisplay, requestor, property, type, 8, PropModeReplace, data.data(),
-                        static_cast<int>(data.size()));
-        return true;
+        const std::vector<BYTE> ansi = GetClipboardBytes(CF_TEXT);
+        if (ansi.empty())
+            return std::nullopt;
+        std::string text(ansi.begin(), std::find(ansi.begin(), ansi.end(), BYTE(0)));
+        // X programs end their lines with LF alone.
+        text = WithLineEnds(
+            Recode(text, GetACP(), type == XA_STRING ? kLatin1CodePage : UINT(CP_UTF8)), "\n");
+        return std::vector<BYTE>(text.begin(), text.end());
+    }
+    std::vector<BYTE> file;
+    if (type == A(kImagePng) || type == A(kImageBmp))
+    {
+        const std::vector<BYTE> dib = GetClipboardBytes(CF_DIB);
+        file = type == A(kImagePng) ? PngFileOfPackedDib(dib) : BitmapFileOfPackedDib(dib);
+    }
+    else if (type == A(kUriList))
+    {
+        const std::string list = UriListOfPaths(GetDropFilesPaths(GetClipboardBytes(CF_HDROP)));
+        file.assign(list.begin(), list.end());
+    }
+    return file.empty() ? std::nullopt : std::optional(std::move(file));
+}
+
+SharedPayload CX11Clipboard::Impl::Encoded(Atom type)
+{
+    if (const auto it = encoded.find(type); it != encoded.end())
+        return it->second;
+    ++nEncodings;
+    SharedPayload pPayload;
+    if (const std::optional<std::vector<BYTE>> bytes = Encode(type))
+        pPayload = std::make_shared<const CPageBytes>(*bytes);
+    encoded.emplace(type, pPayload);
+    return pPayload;
+}
+
+void CX11Clipboard::Impl::Send(Window requestor, Atom property, Atom type,
+                               const SharedPayload& pData)
+{
+    if (pData->size() <= nChunk)
+    {
+        XChangeProperty(pDisplay, requestor, property, type, 8, PropModeReplace, pData->data(),
+                        static_cast<int>(pData->size()));
+        return;
     }
     // Too large for one request: announce the size, then hand it out a
     // chunk each time the requestor deletes the property. Its window's end
     // tells when it went away; a new request in the same property replaces
     // one it gave up on.
     Release(TransferInto(requestor, property));
-    const long nSize = static_cast<long>(data.size());
+    const long nSize = static_cast<long>(pData->size());
     XSelectInput(pDisplay, requestor, PropertyChangeMask | StructureNotifyMask);
     XChangeProperty(pDisplay, requestor, property, A(kIncr), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&nSize), 1);
-    transfers.push_back(
-        OutgoingTransfer{requestor, property, type, std::move(data), 0, GetClockMs()});
-    return true;
+    transfers.push_back(OutgoingTransfer{requestor, property, type, pData, 0, GetClockMs()});
 }
 
 bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
@@ -157,30 +220,14 @@ bool CX11Clipboard::Impl::Serve(const XSelectionRequestEvent& request)
                         static_cast<int>(targets.size()));
         bServed = true;
     }
-    else if (bOwner && IsTextTarget(request.target))
+    else if (const Atom type = TypeOf(request.target); bOwner && type != None)
     {
-        const std::vector<BYTE> ansi = GetClipboardBytes(CF_TEXT);
-        std::string text(ansi.begin(), std::find(ansi.begin(), ansi.end(), BYTE(0)));
-        const bool bLatin = request.target == XA_STRING;
-        // X programs end their lines with LF alone.
-        text = WithLineEnds(Recode(text, GetACP(), bLatin ? kLatin1CodePage : UINT(CP_UTF8)), "\n");
-        bServed =
-            !ansi.empty() && Send(request.requestor, property, bLatin ? XA_STRING : A(kUtf8String),
-                                  std::vector<BYTE>(text.begin(), text.end()));
-    }
-    else if (bOwner && (request.target == A(kImageBmp) || request.target == A(kImagePng)))
-    {
-        const std::vector<BYTE> dib = GetClipboardBytes(CF_DIB);
-        std::vector<BYTE> file =
-            request.target == A(kImagePng) ? PngFileOfPackedDib(dib) : BitmapFileOfPackedDib(dib);
-        bServed =
-            !file.empty() && Send(request.requestor, property, request.target, std::move(file));
-    }
-    else if (bOwner && request.target == A(kUriList))
-    {
-        const std::string list = UriListOfPaths(GetDropFilesPaths(GetClipboardBytes(CF_HDROP)));
-        bServed = !list.empty() && Send(request.requestor, property, A(kUriList),
-                                        std::vector<BYTE>(list.begin(), list.end()));
+        // Every request of a copy gets the same bytes, encoded once.
+        if (const SharedPayload pData = Encoded(type))
+        {
+            Send(request.requestor, property, type, pData);
+            bServed = true;
+        }
     }
     AnswerSelectionRequest(pDisplay, request, bServed ? property : None);
     return true;
@@ -192,9 +239,9 @@ void CX11Clipboard::Impl::Continue(const XPropertyEvent& event)
         std::find_if(transfers.begin(), transfers.end(), TransferInto(event.window, event.atom));
     if (it == transfers.end() || event.state != PropertyDelete)
         return;
-    const std::size_t nCount = std::min(nChunk, it->data.size() - it->nSent);
+    const std::size_t nCount = std::min(nChunk, it->pData->size() - it->nSent);
     XChangeProperty(pDisplay, it->requestor, it->property, it->type, 8, PropModeReplace,
-                    it->data.data() + it->nSent, static_cast<int>(nCount));
+                    it->pData->data() + it->nSent, static_cast<int>(nCount));
     it->nSent += nCount;
     it->nLastTaken = GetClockMs();
     // A chunk of nothing ends the transfer.
@@ -260,6 +307,7 @@ bool CX11Clipboard::HandleEvent(const XEvent& event)
         // with what it was still handing out.
         m->bOwner = false;
         ReleaseClipboardContents();
+        m->encoded.clear();
         m->Release([](const OutgoingTransfer&) { return true; });
         XFlush(m->pDisplay);
         return true;
@@ -309,8 +357,14 @@ std::size_t CX11Clipboard::GetTransferCount() const
     return m->transfers.size();
 }
 
+std::size_t CX11Clipboard::GetEncodingCount() const
+{
+    return m->nEncodings;
+}
+
 void CX11Clipboard::OnContentsChanged()
 {
+    m->encoded.clear();
     XSetSelectionOwner(m->pDisplay, m->A(kClipboard), m->window, CurrentTime);
     m->bOwner = XGetSelectionOwner(m->pDisplay, m->A(kClipboard)) == m->window;
     XFlush(m->pDisplay);

@@ -3,10 +3,12 @@
 // the selection and hands out its text (UTF8_STRING, text/plain, STRING),
 // image (image/png, image/bmp) and files (text/uri-list); while another client holds the
 // selection, its text and image are read on request. The clipboard's text
-// ends its lines with CR LF, X programs' text with LF. Large transfers go
-// in increments; one whose requestor went away, stopped taking chunks or
-// lost its chance when another client took the selection is dropped with
-// its data.
+// ends its lines with CR LF, X programs' text with LF. Each type of a copy
+// is encoded when first asked for, and every later requestor gets the same
+// bytes. Large transfers go in increments; one whose requestor went away,
+// stopped taking chunks or lost its chance when another client took the
+// selection is dropped, and the data goes back to the system with the last
+// of the copy's transfers once the copy is replaced.
 #pragma once
 
 #include "ClipboardBridge.h"
@@ -33,6 +35,8 @@ public:
     DWORD GetTimeToNextStall() const;
     // The transfers in increments under way.
     std::size_t GetTransferCount() const;
+    // The encodings of this process's contents for other clients so far.
+    std::size_t GetEncodingCount() const;
 
     void OnContentsChanged() override;
     std::vector<UINT> GetForeignFormats() override;

@@ -9,7 +9,8 @@
 #include <span>
 #include <vector>
 
-// Empty when the DIB cannot be read or the picture not written.
+// Written for speed rather than size, for other programs to read at once;
+// empty when the DIB cannot be read or the picture not written.
 PLATFORMGDI_API std::vector<std::uint8_t> PngFileOfPackedDib(std::span<const std::uint8_t> dib);
 // The pixels of a PNG as 0xAARRGGBB, top row first; false when the file is
 // no sound PNG or its picture is too large.

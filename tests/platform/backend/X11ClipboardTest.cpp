@@ -2,7 +2,9 @@
 // clipboard reaches another client through the CLIPBOARD selection, text as
 // UTF-8 with LF line ends, a DIB as image/bmp and files copied by the shell
 // as a URI list (read by xclip), and what another client holds is read the
-// same way. Transfers in increments end when either side fails the other.
+// same way. Each format of a copy is encoded once for all its readers.
+// Transfers in increments end when either side fails the other, and what
+// they held goes back to the system.
 #include "PackedDib.h"
 #include "PngFile.h"
 #include "TextRecode.h"
@@ -11,6 +13,7 @@
 #include "WinGlobalMemory.h"
 #include "WinMessageQueue.h"
 #include "WinModule.h"
+#include "WinProcessInfo.h"
 #include "WinResource.h"
 #include "WinRichEdit.h"
 #include "WinShell.h"
@@ -352,6 +355,20 @@ struct LargeContents
     std::vector<unsigned char> png;
 };
 
+// A 24-bit DIB of noise, which no encoding makes much smaller.
+std::vector<BYTE> NoiseDib(LONG nWidth, LONG nHeight)
+{
+    const auto nBits = static_cast<DWORD>((nWidth * 3 + 3) / 4 * 4 * nHeight);
+    const BITMAPINFOHEADER header{
+        sizeof(BITMAPINFOHEADER), nWidth, nHeight, 1, 24, BI_RGB, nBits, 0, 0, 0, 0};
+    std::vector<BYTE> dib(sizeof(header) + nBits);
+    std::memcpy(dib.data(), &header, sizeof(header));
+    std::mt19937 noise(76);
+    for (std::size_t i = sizeof(header); i < dib.size(); ++i)
+        dib[i] = static_cast<BYTE>(noise());
+    return dib;
+}
+
 const LargeContents& Large()
 {
     static const LargeContents contents = []
@@ -363,15 +380,7 @@ const LargeContents& Large()
             std::snprintf(line, sizeof(line), "%07d caf\xC3\xA9 \xE2\x82\xAC line\n", i);
             made.text += line;
         }
-        constexpr int kWidth = 1500;
-        constexpr int kHeight = 1400;
-        const BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 24, BI_RGB,
-                                      kWidth * kHeight * 3,     0,      0,       0, 0};
-        made.dib.resize(sizeof(header) + std::size_t(kWidth) * kHeight * 3);
-        std::memcpy(made.dib.data(), &header, sizeof(header));
-        std::mt19937 noise(76);
-        for (std::size_t i = sizeof(header); i < made.dib.size(); ++i)
-            made.dib[i] = static_cast<BYTE>(noise());
+        made.dib = NoiseDib(1500, 1400);
         made.png = PngFileOfPackedDib(made.dib);
         return made;
     }();
@@ -476,6 +485,94 @@ TEST_F(X11ClipboardTest, LargeTextAndPictureOfThisProcessReachXclipWhole)
     Put(CF_DIB, Large().dib.data(), Large().dib.size());
     const std::vector<unsigned char> png = RunPumping(xclip + "image/png");
     ExpectLargePicture(PackedDibOfPngFile(png));
+}
+
+// Each format of a copy is encoded once, when first asked, and every later
+// reader gets the same bytes; a new copy is encoded anew.
+TEST_F(X11ClipboardTest, EachFormatOfACopyIsEncodedOnceForEveryReader)
+{
+    CScopedCodePage utf8(CP_UTF8);
+    const std::string xclip =
+        "timeout 20 xclip -out -display " + DisplayName() + " -selection clipboard -target ";
+    Put(CF_DIB, Large().dib.data(), Large().dib.size());
+    const std::size_t nBefore = Backend().GetClipboardEncodingCount();
+    const std::vector<unsigned char> png = RunPumping(xclip + "image/png");
+    ExpectLargePicture(PackedDibOfPngFile(png));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(RunPumping(xclip + "image/png") == png);
+        const std::vector<unsigned char> bmp = RunPumping(xclip + "image/bmp");
+        ASSERT_EQ(bmp.size(), sizeof(BITMAPFILEHEADER) + Large().dib.size());
+        EXPECT_TRUE(std::equal(Large().dib.begin(), Large().dib.end(),
+                               bmp.begin() + sizeof(BITMAPFILEHEADER)));
+    }
+    EXPECT_EQ(Backend().GetClipboardEncodingCount() - nBefore, 2U);
+
+    const char text[] = "new copy";
+    Put(CF_TEXT, text, sizeof(text));
+    for (const char* pszTarget : {"UTF8_STRING", "text/plain", "TEXT"})
+        EXPECT_EQ(ReadWithXclip(pszTarget), text) << pszTarget;
+    EXPECT_EQ(Backend().GetClipboardEncodingCount() - nBefore, 3U);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+// The process's resident memory, once the sanitizer's allocator (in a
+// sanitized build) has let go of the freed blocks it holds back: what the
+// process itself keeps.
+double ResidentMegabytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return double(counters.WorkingSetSize) / (1024 * 1024);
+}
+
+// Twenty readers that take the first chunk of a 2048 x 2048 picture and
+// stop: they share one PNG, which goes back to the system once they are
+// gone and another client holds the clipboard. The clock stands, so that
+// no transfer counts as stalled meanwhile.
+TEST_F(X11ClipboardTest, AbandonedTransfersShareThePictureAndGiveItBack)
+{
+    CManualClock clock;
+    CScopedPlatformClock scope(clock);
+    const std::vector<BYTE> dib = NoiseDib(2048, 2048);
+    const double nPngMegabytes = double(PngFileOfPackedDib(dib).size()) / (1024 * 1024);
+    Put(CF_DIB, dib.data(), dib.size());
+    std::vector<std::unique_ptr<CIncrementReader>> readers;
+    const auto addReader = [&]
+    {
+        readers.push_back(std::make_unique<CIncrementReader>(DisplayName(), "image/png"));
+        CIncrementReader& reader = *readers.back();
+        reader.TakeChunk();
+        return PumpUntil([&] { return reader.GetChunksTaken() == 1; }, 20000);
+    };
+    ASSERT_TRUE(addReader());
+    const double nStart = ResidentMegabytes();
+    while (readers.size() < 20)
+        ASSERT_TRUE(addReader());
+    ASSERT_EQ(Backend().GetClipboardTransferCount(), 20U);
+    const double nHeld = ResidentMegabytes();
+    for (const auto& pReader : readers)
+        pReader->Quit();
+    ASSERT_TRUE(PumpUntil([&] { return Backend().GetClipboardTransferCount() == 0; }));
+    const DWORD dwSequence = GetClipboardSequenceNumber();
+    CForeignOwner owner(DisplayString(Outside()), {{"UTF8_STRING", BytesOf("other")}});
+    ASSERT_TRUE(owner.IsOwning());
+    ASSERT_TRUE(PumpUntil([&] { return GetClipboardSequenceNumber() != dwSequence; }));
+    const double nReleased = ResidentMegabytes();
+    const std::string figures = "PNG " + std::to_string(nPngMegabytes) +
+                                " MB; resident with one reader " + std::to_string(nStart) +
+                                " MB, with twenty " + std::to_string(nHeld) + " MB, released " +
+                                std::to_string(nReleased) + " MB";
+    // The nineteen later readers cost far less than a PNG each...
+    EXPECT_LT(nHeld - nStart, 19 * nPngMegabytes / 2) << figures;
+    // ...and the PNG leaves the process with the last of them.
+    EXPECT_GT(nHeld - nReleased, 0.75 * nPngMegabytes) << figures;
 }
 
 // Copies out in increments that their requestors abandon: the copy goes when
