@@ -1,6 +1,7 @@
 #include "HTMLBrowser.h"
 
 #include "AfxPrint.h"
+#include "ControlLog.h"
 #include "HTMLNesting.h"
 #include "HTMLTableNesting.h"
 #include "MemDC.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -92,11 +94,27 @@ bool IsPlainText(const HTMLResponse& response)
 }
 
 // The page's document, its elements and tables nested no deeper than the
-// engine takes in bounded time and stack.
+// engine takes in bounded time and stack. A page the engine throws on (a
+// style sheet it cannot read) is refused, the reason logged, rather than
+// leaving the view without a document.
 litehtml::document::ptr MakePage(const std::string& html, CHTMLContainer& container)
 {
-    const litehtml::document::ptr pDocument = litehtml::document::createFromUTF8(
-        LimitNesting(html).c_str(), &container, &CHTMLContainer::GetContext());
+    litehtml::document::ptr pDocument;
+    try
+    {
+        pDocument = litehtml::document::createFromUTF8(LimitNesting(html).c_str(), &container,
+                                                       &CHTMLContainer::GetContext());
+    }
+    catch (const std::exception& error)
+    {
+        LogControlFailure("MakePage", error.what());
+        const std::string refusal =
+            "<html><head><title>The page cannot be displayed</title></head><body>"
+            "<h2>The page cannot be displayed</h2><p>It holds markup or styles the layout "
+            "engine cannot read.</p></body></html>";
+        return litehtml::document::createFromUTF8(refusal.c_str(), &container,
+                                                  &CHTMLContainer::GetContext());
+    }
     LimitTableNesting(*pDocument, kMaxHTMLTableNesting);
     return pDocument;
 }

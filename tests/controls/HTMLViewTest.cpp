@@ -1079,4 +1079,17 @@ TEST_F(HTMLViewTest, AListOfChoicesNamedInAFormulaInATableDoesNotStopTheProgram)
     EXPECT_EQ(shown.Width(), 40);
     EXPECT_EQ(shown.Height(), 30);
 }
+// A style sheet the layout engine cannot read made it throw out of the
+// page's making, which ended the program. The page is refused as one that
+// cannot be displayed, and the view goes on to the next.
+TEST_F(HTMLViewTest, APageTheEngineCannotReadIsRefusedAndTheViewGoesOn)
+{
+    Write("unreadable.html", "<html><head><style>@media ({a}}</style></head>"
+                             "<body><p>Unreadable</p></body></html>");
+    Open(Url("unreadable.html"));
+    DumpPicture(m_view.m_hWnd, "html-view-unreadable-page");
+    EXPECT_STREQ(m_view.GetLocationName(), "The page cannot be displayed");
+    Open(Url("first.html"));
+    EXPECT_NE(Find(kLinkBlock).x, -1);
+}
 } // namespace
