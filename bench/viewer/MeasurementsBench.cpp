@@ -7,12 +7,18 @@
 // open the file once), from the warm opens that follow one another in one
 // process; the counters give the measurements loaded and the peak resident
 // memory of the process that opened.
+//
+// Then the pointer over that image: each change of the measurement it rests
+// on (moved off one onto another, the pane painted again) costs processor
+// time, which the summary sets beside the first open's; the goal is under
+// 20 ms a change.
 #include "AfxWin.h"
 #include "FreshProcess.h"
 #include "ImageShow.h"
 #include "MeasuredImageFile.h"
 #include "MeasuredImageOpen.h"
 #include "MedImage.h"
+#include "ViewerBenchSummaries.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,12 +48,30 @@ public:
     // The image painted in the pane, which lets go of it after.
     void Paint(ImageShow* show)
     {
+        if (Keep(show))
+            m_pPane->DetachShow();
+    }
+
+    // The image shown in the pane, painted whole; false when the pane
+    // cannot take it.
+    bool Keep(ImageShow* show)
+    {
         if (!m_pPane->AttachShow(show))
-            return;
+            return false;
         m_pPane->Invalidate(FALSE);
         m_pPane->UpdateWindow();
-        m_pPane->DetachShow();
+        return true;
     }
+
+    // The pointer moved to a window point of the pane, and what that left
+    // to paint painted.
+    void MoveTo(POINT point)
+    {
+        m_pPane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        m_pPane->UpdateWindow();
+    }
+
+    MedImage& GetPane() { return *m_pPane; }
 
 private:
     CFrameWnd* m_pHost = new CFrameWnd;
@@ -64,6 +88,21 @@ struct OpenResult
     double peakMegabytes = 0.0;
 };
 
+// The first open's report, for the summary.
+OpenResult s_FirstOpen;
+
+// The file loaded as the viewer loads it; null when it cannot be.
+std::unique_ptr<ImageShow> LoadShow(const std::string& path)
+{
+    Corvane holder;
+    if (!holder.LoadDicomFile(path.c_str()))
+        return nullptr;
+    auto show = std::make_unique<ImageShow>();
+    show->AttachCorvane(holder, 0);
+    show->EnsureLoaded();
+    return show;
+}
+
 // One open of the file, as the viewer opens it, timed; false when the file
 // cannot be loaded.
 bool OpenOnce(const std::string& path, OpenResult& result)
@@ -71,12 +110,9 @@ bool OpenOnce(const std::string& path, OpenResult& result)
     static PaneHost host;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessCpuSeconds();
-    Corvane holder;
-    if (!holder.LoadDicomFile(path.c_str()))
+    const std::unique_ptr<ImageShow> show = LoadShow(path);
+    if (show == nullptr)
         return false;
-    auto show = std::make_unique<ImageShow>();
-    show->AttachCorvane(holder, 0);
-    show->EnsureLoaded();
     host.Paint(show.get());
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -125,6 +161,7 @@ void FirstOpenInNewProcess(benchmark::State& state)
         state.SetIterationTime(result.seconds);
     }
     ReportOpen(state, result);
+    s_FirstOpen = result;
 }
 
 void WarmOpen(benchmark::State& state)
@@ -148,6 +185,49 @@ void WarmOpen(benchmark::State& state)
     ReportOpen(state, result);
 }
 
+// A window point on the measurement, at its first point.
+POINT PointOn(const MedImage& pane, const ORoi& roi)
+{
+    POINT first{0, 0};
+    roi.GetHandlePoints(&first, 1);
+    return pane.ImageToScreen(first.x, first.y);
+}
+
+constexpr char kHoverChange[] = "Viewer/Measurements/Hover100k/Change";
+
+// The pointer moved to and fro between the last two measurements drawn
+// (the topmost): each move hovers the other one.
+void HoverChange(benchmark::State& state)
+{
+    const MeasuredFile& file = TheMeasuredFile();
+    static PaneHost host;
+    const std::unique_ptr<ImageShow> show =
+        file.GetPath().empty() ? nullptr : LoadShow(file.GetPath());
+    if (show == nullptr || !host.Keep(show.get()))
+    {
+        state.SkipWithError("the measured image cannot be written or shown");
+        return;
+    }
+    const auto* last = show->GetAnnotations().GetTail();
+    const ORoi* ends[2] = {last->item.get(), last->prev->item.get()};
+    const POINT points[2] = {PointOn(host.GetPane(), *ends[0]), PointOn(host.GetPane(), *ends[1])};
+    std::size_t turn = 0;
+    host.MoveTo(points[turn]);
+    for (auto _ : state)
+    {
+        turn = 1 - turn;
+        host.MoveTo(points[turn]);
+        if (host.GetPane().GetHoveredAnnotation() != ends[turn])
+        {
+            state.SkipWithError("the pointer does not rest on the measurement it is over");
+            break;
+        }
+    }
+    host.MoveTo(POINT{-1, -1});
+    host.GetPane().DetachShow();
+    state.counters["measurements"] = CountAnnotations(*show);
+}
+
 BENCHMARK(FirstOpenInNewProcess)
     ->Name("Viewer/Measurements/Open100k/FirstInNewProcess")
     ->Unit(benchmark::kMillisecond)
@@ -158,8 +238,20 @@ BENCHMARK(WarmOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(HoverChange)->Name(kHoverChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void PrintMeasurementsSummary(const BenchTimes& times)
+{
+    const double hover = GetBenchTime(times, kHoverChange);
+    if (hover <= 0.0)
+        return;
+    std::printf("\nAn image of %d measurements in its pane, processor time\n", kMeasurements);
+    if (s_FirstOpen.cpuSeconds > 0.0)
+        std::printf("  %-28s %10.1f ms\n", "first open", s_FirstOpen.cpuSeconds * 1e3);
+    std::printf("  %-28s %10.1f ms (goal under 20)\n", "hover change", hover * 1e3);
+}
 
 int OpenMeasuredImageIfAsked(int argc, char** argv)
 {
