@@ -11,7 +11,8 @@
 // Then the pointer over that image: each change of the measurement it rests
 // on (moved off one onto another, the pane painted again) costs processor
 // time, which the summary sets beside the first open's; the goal is under
-// 20 ms a change.
+// 20 ms a change. A move off the measurements, to where none lies, is timed
+// beside it: there the pane hit-tests every measurement.
 #include "AfxWin.h"
 #include "FreshProcess.h"
 #include "ImageShow.h"
@@ -32,16 +33,16 @@
 namespace
 {
 
-// A host window with one image pane, as large as the image.
+// A host window with one image pane, as high as the image and as wide
+// unless asked wider.
 class PaneHost
 {
 public:
-    PaneHost()
+    explicit PaneHost(int width = kMeasuredSide)
     {
-        m_pHost->Create(nullptr, "Bench", WS_POPUP | WS_VISIBLE,
-                        CRect(0, 0, kMeasuredSide, kMeasuredSide));
-        m_pPane->Create(nullptr, "Pane", WS_CHILD | WS_VISIBLE,
-                        CRect(0, 0, kMeasuredSide, kMeasuredSide), m_pHost, 1);
+        m_pHost->Create(nullptr, "Bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, kMeasuredSide));
+        m_pPane->Create(nullptr, "Pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, kMeasuredSide),
+                        m_pHost, 1);
     }
     ~PaneHost() { m_pHost->DestroyWindow(); }
 
@@ -193,14 +194,19 @@ POINT PointOn(const MedImage& pane, const ORoi& roi)
     return pane.ImageToScreen(first.x, first.y);
 }
 
-constexpr char kHoverChange[] = "Viewer/Measurements/Hover100k/Change";
+constexpr char kHoverBetween[] = "Viewer/Measurements/Hover100k/BetweenMeasurements";
+constexpr char kHoverOff[] = "Viewer/Measurements/Hover100k/OffTheMeasurements";
+// Pane pixels left and right of the image, where no measurement lies.
+constexpr int kBeside = 32;
 
-// The pointer moved to and fro between the last two measurements drawn
-// (the topmost): each move hovers the other one.
-void HoverChange(benchmark::State& state)
+// The pointer moved from the last measurement drawn (the topmost) onto the
+// one before it, or to a point beside the image, where the pane looks
+// through every measurement and finds none; only that move is timed, not
+// the one back.
+void HoverChange(benchmark::State& state, bool offTheMeasurements)
 {
     const MeasuredFile& file = TheMeasuredFile();
-    static PaneHost host;
+    static PaneHost host(kMeasuredSide + 2 * kBeside);
     const std::unique_ptr<ImageShow> show =
         file.GetPath().empty() ? nullptr : LoadShow(file.GetPath());
     if (show == nullptr || !host.Keep(show.get()))
@@ -209,19 +215,26 @@ void HoverChange(benchmark::State& state)
         return;
     }
     const auto* last = show->GetAnnotations().GetTail();
-    const ORoi* ends[2] = {last->item.get(), last->prev->item.get()};
-    const POINT points[2] = {PointOn(host.GetPane(), *ends[0]), PointOn(host.GetPane(), *ends[1])};
-    std::size_t turn = 0;
-    host.MoveTo(points[turn]);
+    const ORoi* ends[2] = {last->item.get(), offTheMeasurements ? nullptr : last->prev->item.get()};
+    const POINT points[2] = {PointOn(host.GetPane(), *ends[0]),
+                             offTheMeasurements ? POINT{kBeside / 2, kMeasuredSide / 2}
+                                                : PointOn(host.GetPane(), *ends[1])};
+    const auto moveTo = [&](std::size_t end)
+    {
+        host.MoveTo(points[end]);
+        return host.GetPane().GetHoveredAnnotation() == ends[end];
+    };
+    bool resting = moveTo(0);
     for (auto _ : state)
     {
-        turn = 1 - turn;
-        host.MoveTo(points[turn]);
-        if (host.GetPane().GetHoveredAnnotation() != ends[turn])
-        {
-            state.SkipWithError("the pointer does not rest on the measurement it is over");
-            break;
-        }
+        resting = moveTo(1) && resting;
+        state.PauseTiming();
+        resting = moveTo(0) && resting;
+        state.ResumeTiming();
+    }
+    if (!resting)
+    {
+        state.SkipWithError("the pointer does not rest on the measurement it is over");
     }
     host.MoveTo(POINT{-1, -1});
     host.GetPane().DetachShow();
@@ -238,19 +251,23 @@ BENCHMARK(WarmOpen)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(HoverChange)->Name(kHoverChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverChange, between, false)->Name(kHoverBetween)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HoverChange, off, true)->Name(kHoverOff)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 void PrintMeasurementsSummary(const BenchTimes& times)
 {
-    const double hover = GetBenchTime(times, kHoverChange);
-    if (hover <= 0.0)
+    const double between = GetBenchTime(times, kHoverBetween);
+    const double off = GetBenchTime(times, kHoverOff);
+    if (between <= 0.0 && off <= 0.0)
         return;
     std::printf("\nAn image of %d measurements in its pane, processor time\n", kMeasurements);
     if (s_FirstOpen.cpuSeconds > 0.0)
-        std::printf("  %-28s %10.1f ms\n", "first open", s_FirstOpen.cpuSeconds * 1e3);
-    std::printf("  %-28s %10.1f ms (goal under 20)\n", "hover change", hover * 1e3);
+        std::printf("  %-36s %10.1f ms\n", "first open", s_FirstOpen.cpuSeconds * 1e3);
+    std::printf("  %-36s %10.1f ms (goal under 20)\n", "hover change between measurements",
+                between * 1e3);
+    std::printf("  %-36s %10.1f ms (every one hit-tested)\n", "hover change off them", off * 1e3);
 }
 
 int OpenMeasuredImageIfAsked(int argc, char** argv)

@@ -844,9 +844,12 @@ int MedImage::HitTestList(const Array<ImageShow::RoiPtr>& rois, int x, int y, in
 {
     int hit = -1;
     int code = 0;
-    for (int at = rois.GetCount() - 1; at >= 0 && code == 0; --at)
+    // Node by node: a walk by index would count along the list again at
+    // each step.
+    int at = rois.GetCount() - 1;
+    for (auto* node = rois.GetTail(); node != nullptr && code == 0; node = node->prev, --at)
     {
-        ORoi* roi = rois.GetAt(at).get();
+        ORoi* roi = node->item.get();
         // The mask is the shutter layer's, not an annotation to pick.
         if (roi->GetOwner() != nullptr && roi->GetOwner()->GetMask() == roi)
         {
@@ -863,9 +866,10 @@ int MedImage::HitTestList(const Array<ImageShow::RoiPtr>& rois, int x, int y, in
     {
         return code;
     }
-    for (int at = 0; at < rois.GetCount(); ++at)
+    at = 0;
+    for (auto* node = rois.GetHead(); node != nullptr; node = node->next, ++at)
     {
-        ORoi* roi = rois.GetAt(at).get();
+        ORoi* roi = node->item.get();
         if (at == hit)
         {
             roi->Select(false);
