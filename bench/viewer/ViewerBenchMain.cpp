@@ -14,5 +14,6 @@ int main(int argc, char** argv)
                                         PrintLayoutSummary(times);
                                         PrintPagingSummary(times);
                                         PrintCineSummary(times);
+                                        PrintMeasurementsSummary(times);
                                     });
 }

@@ -13,3 +13,6 @@ void PrintLayoutSummary(const BenchTimes& times);
 void PrintPagingSummary(const BenchTimes& times);
 // Cine frames per second against the goal.
 void PrintCineSummary(const BenchTimes& times);
+// The processor time of a hover change beside the first open's, in an image
+// of many measurements.
+void PrintMeasurementsSummary(const BenchTimes& times);

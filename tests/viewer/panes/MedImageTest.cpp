@@ -13,8 +13,12 @@
 #include "MetaImage.h"
 #include "MetaMatrix.h"
 #include "MouseTracker.h"
+#include "ORoiAngle.h"
+#include "ORoiArrow.h"
+#include "ORoiCOBBAngle.h"
 #include "ORoiCalliper.h"
 #include "ORoiShutter.h"
+#include "ORoiTextLabel.h"
 #include "PaneTestSupport.h"
 #include "ToolTasks.h"
 #include "UiHarness.h"
@@ -85,6 +89,19 @@ public:
     {
         ++ups;
         return true;
+    }
+};
+
+// A measurement that counts its drawings.
+template <class Roi> class CountedRoi : public Roi
+{
+public:
+    using Roi::Roi;
+    int draws = 0;
+    void Draw(CDC* pDC) override
+    {
+        ++draws;
+        Roi::Draw(pDC);
     }
 };
 
@@ -993,6 +1010,104 @@ TEST_F(MedImageTest, ThePointerOverAnAnnotationHighlightsItAndShowsWhatAPressWou
     m_harness.PumpPending();
     EXPECT_EQ(m_pPane->GetHoveredAnnotation(), nullptr) << "hidden overlays are not hovered";
     EXPECT_FALSE(calliper->IsHighlighted());
+}
+
+// When the pointer goes from one measurement to another, what the two
+// cover (figure, label, handles) is painted again, not the pane: that paint
+// draws the measurements that show there, not those elsewhere nor one
+// hidden under a label drawn over it, and the picture is the one a paint of
+// the whole pane gives.
+TEST_F(MedImageTest, AHoverChangeRepaintsTheTwoMeasurementsAlone)
+{
+    const auto add = [this](ORoi* roi)
+    {
+        m_Show->AddAnnotation(roi);
+        roi->PlaceLabel();
+        roi->Update();
+    };
+    auto* first = new CountedRoi<ORoiCalliper>(m_Show.get());
+    first->SetLine({10, 15}, {40, 15});
+    // Across the first: drawn again with it.
+    auto* crossing = new CountedRoi<ORoiArrow>(m_Show.get());
+    crossing->SetLine({25, 5}, {25, 40});
+    auto* second = new CountedRoi<ORoiAngle>(m_Show.get());
+    second->SetPoints(85, 20, 115, 20, 95, 45);
+    auto* far = new CountedRoi<ORoiCOBBAngle>(m_Show.get());
+    far->SetPoints({20, 95}, {60, 100}, {20, 118}, {60, 112});
+    for (ORoi* roi : std::initializer_list<ORoi*>{first, crossing, second, far})
+    {
+        add(roi);
+    }
+    // Its handles are drawn too.
+    second->Select(false);
+    // Short lines drawn before everything: one under the first one's label,
+    // one that leaves it on the right.
+    const CRect label(first->GetLinkedLabel()->GetScreenRect());
+    const int middle = label.CenterPoint().y;
+    auto* hidden = new CountedRoi<ORoiArrow>(m_Show.get());
+    hidden->SetLine(m_pPane->ScreenToImage(label.left + 8, middle),
+                    m_pPane->ScreenToImage(label.left + 16, middle));
+    auto* peeking = new CountedRoi<ORoiArrow>(m_Show.get());
+    peeking->SetLine(m_pPane->ScreenToImage(label.right - 10, middle),
+                     m_pPane->ScreenToImage(label.right + 4, middle));
+    for (ORoi* roi : std::initializer_list<ORoi*>{hidden, peeking})
+    {
+        add(roi);
+        ASSERT_TRUE(roi->OnCommand(enCmdToHead));
+    }
+    Paint(m_pPane);
+
+    RECT farBounds;
+    far->GetRect(&farBounds);
+    CRect farOnScreen;
+    m_pPane->ImageToScreenRect(&farOnScreen, &farBounds);
+    CRgn invalid;
+    invalid.CreateRectRgn(0, 0, 0, 0);
+    // The pointer onto an image point: what that leaves invalid is painted,
+    // the draws of that paint counted, and the picture compared with a
+    // paint of the whole pane.
+    const std::initializer_list<CountedRoi<ORoiArrow>*> arrows = {crossing, hidden, peeking};
+    struct Draws
+    {
+        int first, crossing, second, hidden, peeking;
+    };
+    const auto hover = [&](POINT image, const char* name)
+    {
+        first->draws = second->draws = far->draws = 0;
+        for (auto* arrow : arrows)
+        {
+            arrow->draws = 0;
+        }
+        const POINT at = m_pPane->ImageToScreen(image.x, image.y);
+        m_pPane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        GetUpdateRgn(m_pPane->m_hWnd, invalid, FALSE);
+        EXPECT_FALSE(invalid.RectInRegion(&farOnScreen)) << "the pane was invalidated";
+        m_pPane->UpdateWindow();
+        EXPECT_EQ(far->draws, 0) << "a measurement outside the paint was drawn";
+        const Draws draws = {first->draws, crossing->draws, second->draws, hidden->draws,
+                             peeking->draws};
+        WindowPicture repainted;
+        EXPECT_TRUE(UserGetWindowPicture(m_pPane->m_hWnd, true, repainted));
+        DumpPicture(m_pPane->m_hWnd, name);
+        EXPECT_TRUE(repainted.pixels == Paint(m_pPane).pixels)
+            << "the picture differs from a whole paint's";
+        return draws;
+    };
+    const Draws onFirst = hover({32, 15}, "MedImageHoverOnFirst");
+    ASSERT_EQ(m_pPane->GetHoveredAnnotation(), first);
+    EXPECT_EQ(onFirst.first, 1);
+    EXPECT_EQ(onFirst.crossing, 1);
+    EXPECT_EQ(onFirst.second, 0);
+    EXPECT_EQ(onFirst.hidden, 0);
+    EXPECT_EQ(onFirst.peeking, 1);
+    const Draws onSecond = hover({105, 20}, "MedImageHoverOnSecond");
+    ASSERT_EQ(m_pPane->GetHoveredAnnotation(), second);
+    EXPECT_TRUE(invalid.PtInRegion(m_pPane->ImageToScreen(32, 15))) << "the one left";
+    EXPECT_TRUE(invalid.PtInRegion(m_pPane->ImageToScreen(105, 20))) << "the one taken";
+    EXPECT_EQ(onSecond.first, 1);
+    EXPECT_EQ(onSecond.second, 1);
+    EXPECT_EQ(far->draws, 1) << "a paint of the whole pane draws every measurement";
+    EXPECT_EQ(hidden->draws, 1);
 }
 
 TEST_F(MedImageTest, EnterAndADoubleClickOnAnAnnotationGoToTheSelectedOne)

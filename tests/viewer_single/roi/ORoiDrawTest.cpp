@@ -61,10 +61,17 @@ protected:
     void SetUp() override
     {
         PaneWindowTest::SetUp();
+        m_pane = MakePane<MedImage>(CRect(0, 0, 2 * Columns, 2 * Rows));
+        Show(MakeGreyImage());
+    }
+
+    // The grey image with its overlay square, its pixels 0.5 mm wide and a
+    // window that shows its grey as it is.
+    static DICOMImage* MakeGreyImage()
+    {
         DICOMImage* image = MakeImage(Rows, Columns, 8, "MONOCHROME2",
                                       std::vector<std::uint8_t>(Rows * Columns, ImageGrey));
         image->Add(0x0028, 0x0030, "0.5\\0.5");
-        // A window that shows the image's grey as it is.
         image->Add(0x0028, 0x1050, "128");
         image->Add(0x0028, 0x1051, "256");
         std::vector<std::pair<int, int>> square;
@@ -76,8 +83,14 @@ protected:
             }
         }
         AddOverlay(*image, {Rows, Columns, Rows, Columns, 1, square});
+        return image;
+    }
+
+    // The image in the pane instead of the one it shows.
+    void Show(DICOMImage* image)
+    {
+        m_pane->DetachShow();
         m_show = ShowOf(image);
-        m_pane = MakePane<MedImage>(CRect(0, 0, 2 * Columns, 2 * Rows));
         ASSERT_TRUE(m_pane->AttachShow(m_show.get()));
         // The first paint decodes the image, which brings its overlay.
         Paint(m_pane);
@@ -102,6 +115,30 @@ protected:
     {
         const POINT screen = m_pane->ImageToScreen(image.x, image.y);
         return {screen.x + dx, screen.y + dy};
+    }
+
+    // A region added to the image, painted with it and its picture dumped:
+    // the box of its statistics in window pixels, its frame one pixel out.
+    CRect PaintStatistics(ORoiRegion* region, const char* name, WindowPicture& picture)
+    {
+        AddMeasure(region);
+        picture = Paint(m_pane);
+        DumpPicture(m_pane->m_hWnd, name);
+        const ORoiNote* note = region->GetNote();
+        const RECT& bounds = note->GetBounds();
+        return CRect(Screen(note->GetTextPosition()),
+                     CSize(bounds.right - bounds.left, bounds.bottom - bounds.top));
+    }
+
+    // The box and its frame whole in the pane, the frame's last row drawn.
+    void ExpectWholeInThePane(const CRect& box, const WindowPicture& picture) const
+    {
+        CRect client;
+        m_pane->GetClientRect(&client);
+        CRect framed(box);
+        framed.InflateRect(1, 1);
+        EXPECT_EQ(framed & client, framed);
+        EXPECT_EQ(picture.GetPixel(box.left + 2, box.bottom), PixelOf(Black));
     }
 
     std::unique_ptr<ImageShow> m_show;
@@ -282,8 +319,9 @@ TEST_F(ORoiDrawTest, SelectionMarksOfARegion)
 
 // A region's statistics stand below its lower left corner where the pane
 // shows them whole. Where the pane would cut them they move inside it:
-// above the region from the lower fifth (to the pane's top when even that
-// is too little room), left from the right edge.
+// above the region from the lower fifth (to the pane's top, beside the
+// labels there, when even that is too little room), left from the right
+// edge, clear of the ruler.
 TEST_F(ORoiDrawTest, RegionStatisticsStayInsideThePane)
 {
     enum enPlace
@@ -315,21 +353,11 @@ TEST_F(ORoiDrawTest, RegionStatisticsStayInsideThePane)
             c.ellipse ? static_cast<ORoiRegion*>(
                             new ORoiEllipse(m_show.get(), r.left, r.top, r.right, r.bottom))
                       : new ORoiRectangle(m_show.get(), r.left, r.top, r.right, r.bottom);
-        AddMeasure(region);
-        const ORoiNote* note = region->GetNote();
-        ASSERT_NE(note, nullptr);
-        const WindowPicture picture = Paint(m_pane);
-        DumpPicture(m_pane->m_hWnd, c.name);
-        const POINT at = note->GetTextPosition();
-        const RECT& bounds = note->GetBounds();
-        const CRect box(Screen(at), CSize(bounds.right - bounds.left, bounds.bottom - bounds.top));
-        // The box and its frame whole in the pane, the frame's last row drawn.
-        EXPECT_GE(box.left - 1, client.left);
-        EXPECT_GE(box.top - 1, client.top);
-        EXPECT_LE(box.right + 1, client.right);
-        ASSERT_LE(box.bottom + 1, client.bottom);
-        EXPECT_EQ(picture.GetPixel(box.left + 2, box.bottom), PixelOf(Black));
-        EXPECT_EQ(at.x == r.left, c.place != enLeftOfTheEdge);
+        WindowPicture picture;
+        const CRect box = PaintStatistics(region, c.name, picture);
+        ExpectWholeInThePane(box, picture);
+        const POINT at = region->GetNote()->GetTextPosition();
+        EXPECT_EQ(at.x == r.left, c.place == enBelow || c.place == enAbove);
         switch (c.place)
         {
         case enBelow:
@@ -346,12 +374,24 @@ TEST_F(ORoiDrawTest, RegionStatisticsStayInsideThePane)
             break;
         }
         case enPaneTop:
+        {
             EXPECT_LE(box.top - 1, client.top + 2);
+            for (auto* node = m_pane->GetLabels(ViewLabel::enTopLeft).GetHead(); node != nullptr;
+                 node = node->next)
+            {
+                CRect label;
+                node->item->GetRect(&label);
+                EXPECT_GT(box.left - 1, label.right) << "over the labels at the top";
+            }
             break;
+        }
         }
         if (c.place == enLeftOfTheEdge)
         {
-            EXPECT_GE(box.right + 1, client.right - 2);
+            // Left of the ruler that stands by the edge.
+            const std::vector<CRect> ruler = m_pane->GetRulerParts(m_pane->GetClientDC());
+            ASSERT_FALSE(ruler.empty());
+            EXPECT_LT(box.right + 1, ruler.front().left);
         }
     }
     // A region the pane does not show (panned away) leaves its note where
@@ -362,6 +402,58 @@ TEST_F(ORoiDrawTest, RegionStatisticsStayInsideThePane)
     region->InvalidateStatistics();
     EXPECT_EQ(region->GetNote()->GetTextPosition().x, placed.x);
     EXPECT_EQ(region->GetNote()->GetTextPosition().y, placed.y);
+}
+
+// Statistics the pane's right edge pushes in stand clear of what the pane
+// draws over annotations there: its orientation letter, its ruler with its
+// caption and its corner labels, all of them whole.
+TEST_F(ORoiDrawTest, RegionStatisticsPushedInStandClearOfThePanesLettersAndRuler)
+{
+    DICOMImage* image = MakeGreyImage();
+    // Axial: the patient's left on the pane's right, "L".
+    image->Add(0x0020, 0x0037, "1\\0\\0\\0\\1\\0");
+    Show(image);
+    const struct
+    {
+        const char* name;
+        RECT region;
+    } cases[] = {{"PelivoStatisticsByTheLetterAndRuler", {176, 62, 194, 76}},
+                 {"PelivoStatisticsByTheRulersCaption", {176, 100, 194, 112}},
+                 {"PelivoStatisticsAtTheBottomRight", {176, 140, 194, 152}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_show->ClearAnnotations();
+        const RECT& r = c.region;
+        auto* region = new ORoiRectangle(m_show.get(), r.left, r.top, r.right, r.bottom);
+        WindowPicture picture;
+        CRect framed = PaintStatistics(region, c.name, picture);
+        ExpectWholeInThePane(framed, picture);
+        framed.InflateRect(1, 1);
+        EXPECT_NE(region->GetNote()->GetTextPosition().x, r.left) << "not pushed in";
+        std::vector<CRect> drawnOver = m_pane->GetRulerParts(m_pane->GetClientDC());
+        ASSERT_EQ(drawnOver.size(), 2U);
+        for (int position = 0; position < ViewLabel::enPositionCount; ++position)
+        {
+            for (auto* node = m_pane->GetLabels(position).GetHead(); node != nullptr;
+                 node = node->next)
+            {
+                CRect label;
+                node->item->GetRect(&label);
+                drawnOver.push_back(label);
+            }
+        }
+        const auto* letter = m_pane->GetLabels(ViewLabel::enRight).GetHead();
+        ASSERT_NE(letter, nullptr);
+        EXPECT_STREQ(letter->item->GetText(), "L");
+        for (const CRect& part : drawnOver)
+        {
+            CRect common;
+            EXPECT_FALSE(common.IntersectRect(&framed, &part))
+                << "the box meets " << part.left << "," << part.top << "-" << part.right << ","
+                << part.bottom;
+        }
+    }
 }
 
 // A selected note's marks: inverting squares centred on the corners of

@@ -9,6 +9,8 @@
 #include "AfxWin.h"
 #include "ViewerFlavour.h"
 
+#include <vector>
+
 VIEWER_NAMESPACE_BEGIN
 
 class VIEWER_API ImagePane
@@ -69,6 +71,9 @@ public:
     virtual void DrawMultiLineTextBox(CDC* pDC, const LOGFONTA* font, const POINT* point,
                                       const char* text) = 0;
 
+    // The window areas the pane's own labels and ruler take: an annotation
+    // whose text the pane's edges push in keeps it clear of them. None here.
+    virtual std::vector<CRect> GetReservedAreas() { return {}; }
     // The image's picture changed: the pane takes it. Nothing here.
     virtual void UpdateImage() {}
     // A press on an annotation (its hit code, the mouse flags and the

@@ -104,6 +104,22 @@ public:
     virtual void Draw(CDC* pDC);
     // Draw on the client DC.
     void Refresh();
+    // While a paint renews only part of the client, that part (window
+    // pixels) copied into the region; false, the region left alone,
+    // otherwise.
+    bool GetPaintArea(CRgn* area) const;
+    // What the primitives draw between BeginDrawnArea and EndDrawnArea, in
+    // window pixels: every pixel they touch, and the largest box they paint
+    // over whole (a text on its opaque background), hiding what lies
+    // beneath; empty when none. Where a drawing lies, for a later paint of
+    // part of the client.
+    struct DrawnArea
+    {
+        CRect touched;
+        CRect covered;
+    };
+    void BeginDrawnArea();
+    DrawnArea EndDrawnArea();
 
     // -1 for a 0 x 0 image; else the zoom at which the image fits the
     // display rectangle.
@@ -305,6 +321,13 @@ protected:
     bool DoCornersMeet(CDC* pDC, int left, int right, int width);
     // The client DC's raster mode (R2_*) for a drawing mode 0..6; 0 for none.
     static int RasterOfMode(int mode);
+    // While an area is taken: a primitive's figure, reach pixels wider on
+    // each side, joins what is touched; a box painted over whole replaces
+    // the one covered when it is larger.
+    void NoteDrawn(RECT figure, int reach);
+    void NoteCovered(const RECT& box);
+    // How far a line of the pen reaches past its end points.
+    int GetPenReach() const { return m_nPenWidth + 1; }
 
     COLORREF m_crTextBk = RGB(0, 0, 0);
     COLORREF m_crText;
@@ -327,6 +350,12 @@ protected:
     Delegate m_PaintEvent;
     bool m_bPaletteFlag = true;
     int m_nFontSize = InitialFontSize;
+    // The part of the client the paint now running renews, while it is not
+    // the whole client.
+    CRgn m_PaintArea;
+    bool m_bPaintingPart = false;
+    DrawnArea m_Drawn;
+    bool m_bTakingDrawn = false;
 };
 
 VIEWER_NAMESPACE_END

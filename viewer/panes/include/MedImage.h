@@ -12,6 +12,7 @@
 #include "ORoi.h"
 
 #include <memory>
+#include <vector>
 
 class QUILLON_API MedImage : public MedImageBase
 {
@@ -179,6 +180,13 @@ protected:
                      int index);
     bool HoverList(const Array<ImageShow::RoiPtr>* rois, int x, int y);
     void SetHovered(const ImageShow::RoiPtr& roi);
+    // The annotations a paint draws, the lowest first: all of them, but in
+    // a paint of part of the pane only what shows there. From the topmost
+    // down, those that touch what is still open, the box each hides closing
+    // that much, until nothing is open.
+    std::vector<ORoi*> GetAnnotationsToPaint();
+    // Drawn, and where it lies kept for the next paint.
+    void DrawAnnotation(CDC* pDC, ORoi& roi);
     // The menu a click without a drag asks for, by what lies under it; the
     // annotation hit becomes the target of the context commands.
     UINT PopupMenuAt(POINT point);

@@ -760,8 +760,61 @@ int CViewPort::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CViewPort::OnPaint()
 {
+    // Read before the paint takes it: the part of the client to renew.
+    if (m_PaintArea.GetSafeHandle() == nullptr)
+    {
+        m_PaintArea.CreateRectRgn(0, 0, 0, 0);
+    }
+    const bool read = ::GetUpdateRgn(m_hWnd, m_PaintArea, FALSE) != ERROR;
     CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CRect box;
+    const int shape = m_PaintArea.GetRgnBox(&box);
+    // A paint into a DC that came with the message renews the whole client,
+    // whatever is invalid.
+    m_bPaintingPart = read && box == dc.m_ps.rcPaint && !(shape == SIMPLEREGION && box == client);
     Draw(&dc);
+    m_bPaintingPart = false;
+}
+
+bool CViewPort::GetPaintArea(CRgn* area) const
+{
+    return m_bPaintingPart && area->CopyRgn(&m_PaintArea) != ERROR;
+}
+
+void CViewPort::BeginDrawnArea()
+{
+    m_Drawn = DrawnArea();
+    m_bTakingDrawn = true;
+}
+
+CViewPort::DrawnArea CViewPort::EndDrawnArea()
+{
+    m_bTakingDrawn = false;
+    return m_Drawn;
+}
+
+void CViewPort::NoteDrawn(RECT figure, int reach)
+{
+    if (!m_bTakingDrawn)
+    {
+        return;
+    }
+    CRect area(figure);
+    area.NormalizeRect();
+    area.InflateRect(reach, reach);
+    m_Drawn.touched |= area;
+}
+
+void CViewPort::NoteCovered(const RECT& box)
+{
+    const CRect whole(box);
+    if (m_bTakingDrawn &&
+        whole.Width() * whole.Height() > m_Drawn.covered.Width() * m_Drawn.covered.Height())
+    {
+        m_Drawn.covered = whole;
+    }
 }
 
 void CViewPort::OnSize(UINT nType, int cx, int cy)

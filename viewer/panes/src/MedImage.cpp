@@ -418,16 +418,17 @@ void MedImage::SetHovered(const ImageShow::RoiPtr& roi)
     {
         return;
     }
-    if (before != nullptr)
+    // The highlight changes the look of the two alone: what they covered
+    // is painted again, not the pane.
+    for (const ImageShow::RoiPtr& changed : {before, roi})
     {
-        before->SetHighlighted(false, false);
-    }
-    if (roi != nullptr)
-    {
-        roi->SetHighlighted(true, false);
+        if (changed != nullptr)
+        {
+            changed->SetHighlighted(changed == roi, false);
+            InvalidateRect(&changed->GetDrawnRect(), FALSE);
+        }
     }
     m_Hovered = roi;
-    Invalidate(FALSE);
 }
 
 bool MedImage::HoverList(const Array<ImageShow::RoiPtr>* rois, int x, int y)
@@ -843,9 +844,12 @@ int MedImage::HitTestList(const Array<ImageShow::RoiPtr>& rois, int x, int y, in
 {
     int hit = -1;
     int code = 0;
-    for (int at = rois.GetCount() - 1; at >= 0 && code == 0; --at)
+    // Node by node: a walk by index would count along the list again at
+    // each step.
+    int at = rois.GetCount() - 1;
+    for (auto* node = rois.GetTail(); node != nullptr && code == 0; node = node->prev, --at)
     {
-        ORoi* roi = rois.GetAt(at).get();
+        ORoi* roi = node->item.get();
         // The mask is the shutter layer's, not an annotation to pick.
         if (roi->GetOwner() != nullptr && roi->GetOwner()->GetMask() == roi)
         {
@@ -862,9 +866,10 @@ int MedImage::HitTestList(const Array<ImageShow::RoiPtr>& rois, int x, int y, in
     {
         return code;
     }
-    for (int at = 0; at < rois.GetCount(); ++at)
+    at = 0;
+    for (auto* node = rois.GetHead(); node != nullptr; node = node->next, ++at)
     {
-        ORoi* roi = rois.GetAt(at).get();
+        ORoi* roi = node->item.get();
         if (at == hit)
         {
             roi->Select(false);
@@ -983,20 +988,67 @@ int MedImage::DeleteSelectedRois()
 void MedImage::DrawOverlayLayerAbove(CDC* pDC)
 {
     MedImageBase::DrawOverlayLayerAbove(pDC);
-    const Array<ImageShow::RoiPtr>* image = ImageRois();
-    for (const Array<ImageShow::RoiPtr>* rois : {image, PaneRois()})
+    if (m_bOverlaysShown)
     {
-        for (auto* node = rois != nullptr && m_bOverlaysShown ? rois->GetHead() : nullptr;
-             node != nullptr; node = node->next)
+        for (ORoi* roi : GetAnnotationsToPaint())
         {
-            // The mask is drawn by the shutter layer.
-            if (m_pShow == nullptr || node->item.get() != m_pShow->GetMask())
-            {
-                node->item->Draw(pDC);
-            }
+            DrawAnnotation(pDC, *roi);
         }
     }
     DrawTimedRect(pDC);
+}
+
+std::vector<ORoi*> MedImage::GetAnnotationsToPaint()
+{
+    CRgn open;
+    open.CreateRectRgn(0, 0, 0, 0);
+    const bool part = GetPaintArea(&open);
+    CRect openBox;
+    open.GetRgnBox(&openBox);
+    CRgn hidden;
+    hidden.CreateRectRgn(0, 0, 0, 0);
+    std::vector<ORoi*> shown;
+    // The pane's own are drawn over the image's.
+    for (const Array<ImageShow::RoiPtr>* rois : {PaneRois(), ImageRois()})
+    {
+        for (auto* node = rois != nullptr ? rois->GetTail() : nullptr;
+             node != nullptr && !(part && openBox.IsRectEmpty()); node = node->prev)
+        {
+            ORoi* roi = node->item.get();
+            CRect common;
+            // The mask is drawn by the shutter layer.
+            if ((m_pShow != nullptr && roi == m_pShow->GetMask()) ||
+                (part && !(common.IntersectRect(&openBox, &roi->GetDrawnRect()) &&
+                           open.RectInRegion(&roi->GetDrawnRect()))))
+            {
+                continue;
+            }
+            shown.push_back(roi);
+            if (part && !::IsRectEmpty(&roi->GetCoveredRect()))
+            {
+                hidden.SetRectRgn(&roi->GetCoveredRect());
+                open.CombineRgn(&open, &hidden, RGN_DIFF);
+                open.GetRgnBox(&openBox);
+            }
+        }
+    }
+    std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+void MedImage::DrawAnnotation(CDC* pDC, ORoi& roi)
+{
+    BeginDrawnArea();
+    roi.Draw(pDC);
+    DrawnArea drawn = EndDrawnArea();
+    // What an annotation paints onto the DC itself (an overlay bitmap)
+    // stays within its rectangle.
+    RECT own;
+    roi.GetRect(&own);
+    CRect screen;
+    ImageToScreenRect(&screen, &own);
+    drawn.touched |= screen;
+    roi.SetDrawnRects(drawn.touched, drawn.covered);
 }
 
 // Labels.

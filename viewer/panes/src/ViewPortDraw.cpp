@@ -113,6 +113,7 @@ void CViewPort::DrawLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF colo
     ScopedSelect select(pDC, pen.GetSafeHandle());
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
+    NoteDrawn({x1, y1, x2, y2}, GetPenReach());
 }
 
 void CViewPort::DrawPenLine(CDC* pDC, int x1, int y1, int x2, int y2)
@@ -146,6 +147,7 @@ void CViewPort::DrawDashLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF 
     ScopedBackground background(pDC, TRANSPARENT);
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
+    NoteDrawn({x1, y1, x2, y2}, GetPenReach());
 }
 
 void CViewPort::DrawDotLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF color)
@@ -156,6 +158,7 @@ void CViewPort::DrawDotLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF c
     ScopedBackground background(pDC, TRANSPARENT);
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
+    NoteDrawn({x1, y1, x2, y2}, GetPenReach());
 }
 
 void CViewPort::DrawDashDotLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF color)
@@ -166,6 +169,7 @@ void CViewPort::DrawDashDotLine(CDC* pDC, int x1, int y1, int x2, int y2, COLORR
     ScopedBackground background(pDC, TRANSPARENT);
     pDC->MoveTo(x1, y1);
     pDC->LineTo(x2, y2);
+    NoteDrawn({x1, y1, x2, y2}, GetPenReach());
 }
 
 void CViewPort::DrawDashLineWithPen(CDC* pDC, int x1, int y1, int x2, int y2)
@@ -254,6 +258,7 @@ void CViewPort::DrawHandle(CDC* pDC, int x, int y, int half)
     ScopedSelect brush(pDC, ::GetStockObject(WHITE_BRUSH));
     ScopedBackground opaque(pDC, OPAQUE);
     pDC->Rectangle(x - half, y - half, x + half + 1, y + half + 1);
+    NoteDrawn({x - half, y - half, x + half + 1, y + half + 1}, GetPenReach());
 }
 
 void CViewPort::DrawHandleOnClientDC(int x, int y, int half)
@@ -379,6 +384,7 @@ void CViewPort::DrawFrame(CDC* pDC, const RECT* rect, COLORREF color)
     ScopedSelect selectPen(pDC, pen.GetSafeHandle());
     ScopedSelect brush(pDC, ::GetStockObject(NULL_BRUSH));
     pDC->Rectangle(rect);
+    NoteDrawn(*rect, GetPenReach());
 }
 
 void CViewPort::DrawInnerFrame(CDC* pDC, const RECT* rect, COLORREF color)
@@ -453,6 +459,7 @@ void CViewPort::DrawEllipse(CDC* pDC, const RECT* rect, COLORREF color)
     ScopedSelect brush(pDC, ::GetStockObject(NULL_BRUSH));
     ScopedBackground transparent(pDC, TRANSPARENT);
     pDC->Ellipse(rect);
+    NoteDrawn(*rect, GetPenReach());
 }
 
 void CViewPort::DrawEllipseOnClientDC(const RECT* rect)
@@ -498,7 +505,9 @@ void CViewPort::DrawArc(CDC* pDC, int cx, int cy, int x1, int y1, float sweep, C
     CPen pen(PS_SOLID, m_nPenWidth, color);
     ScopedSelect selectPen(pDC, pen.GetSafeHandle());
     pDC->MoveTo(x1, y1);
-    pDC->AngleArc(cx, cy, RoundHalfAway(radius), float(angle), sweep);
+    const int whole = RoundHalfAway(radius);
+    pDC->AngleArc(cx, cy, whole, float(angle), sweep);
+    NoteDrawn({cx - whole, cy - whole, cx + whole, cy + whole}, GetPenReach());
 }
 
 void CViewPort::DrawArcWithPen(CDC* pDC, int cx, int cy, int x1, int y1, float sweep)
@@ -592,6 +601,14 @@ void CViewPort::DrawShadowText(CDC* pDC, const POINT* point, const char* text, C
     pDC->SetTextColor(color);
     pDC->TextOut(x, y, line);
     pDC->SetTextColor(oldColor);
+    // The shadow and a glyph's overhang.
+    NoteDrawn({x, y, x + extent.cx, y + extent.cy}, 2);
+    if (opaque)
+    {
+        // Within a pixel of the background's edges: its width is the sum
+        // of the glyphs' advances.
+        NoteCovered({x + 1, y + 1, x + extent.cx - 1, y + extent.cy - 1});
+    }
 }
 
 void CViewPort::DrawShadowTextCentred(CDC* pDC, const POINT* point, const char* text,
@@ -638,6 +655,7 @@ void CViewPort::DrawMultiLineTextBox(CDC* pDC, const LOGFONTA* font, const POINT
     CRect box(*point, GetMultiLineTextExtent(pDC, text));
     box.InflateRect(4, 2);
     DrawRoundRect(pDC, &box, RGB(0, 0, 0), RGB(255, 255, 255));
+    NoteDrawn(box, 1);
     const COLORREF oldColor = pDC->SetTextColor(RGB(0, 0, 0));
     DrawMultiLineText(pDC, nullptr, point, text);
     pDC->SetTextColor(oldColor);

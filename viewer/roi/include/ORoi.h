@@ -172,6 +172,16 @@ public:
     bool IsInRect(int left, int top, int right, int bottom, bool partial) const;
     // Paints the pane again, the annotation in its present state.
     void Redraw() const;
+    // Where it lay when last drawn in its pane, in window pixels: every
+    // pixel it touched, label and handles included, and the box it painted
+    // over whole (its label on an opaque background), hiding what lies
+    // beneath. A paint of another part of the pane leaves it out, one of a
+    // part its box hides leaves out what lies beneath, and a change of its
+    // look alone repaints only what it touched. As large as any pane,
+    // hiding nothing, until it is first drawn.
+    const RECT& GetDrawnRect() const { return m_rcDrawn; }
+    const RECT& GetCoveredRect() const { return m_rcCovered; }
+    void SetDrawnRects(const RECT& drawn, const RECT& covered);
     // The bounding rectangle as a green frame.
     void DrawBounds(CDC* pDC) const;
     // The handles of a selected annotation; nothing while off. The
@@ -199,6 +209,8 @@ protected:
     std::unique_ptr<RoiFont> m_pStyle;
     ImageShow* m_pOwner;
     RECT m_Rect = {0, 0, 0, 0};
+    RECT m_rcDrawn = {-0x10000000, -0x10000000, 0x10000000, 0x10000000};
+    RECT m_rcCovered = {0, 0, 0, 0};
     int m_nHandleSize = 4;
     std::uint8_t m_bHitEnabled = 1;
     std::uint8_t m_bShown = 1;

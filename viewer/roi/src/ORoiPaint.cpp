@@ -105,6 +105,12 @@ void Overlay::Redraw() const
     }
 }
 
+void Overlay::SetDrawnRects(const RECT& drawn, const RECT& covered)
+{
+    m_rcDrawn = drawn;
+    m_rcCovered = covered;
+}
+
 void Overlay::DrawBounds(CDC* pDC) const
 {
     ImagePane* view = GetViewPort();

@@ -255,6 +255,8 @@ public:
     void DrawPreviewRuler(MetaView& preview, double zoom, CDC* pDC, COLORREF line,
                           COLORREF text) override;
     void UpdatePreviewZoomText(MetaView& preview, double zoom) override;
+    // Where the labels (while shown) and the ruler stand now.
+    std::vector<CRect> GetReservedAreas() override;
 
     // Drawing (MedImageDraw.cpp).
     // Through an off-screen surface when the pane draws by memory, else

@@ -168,24 +168,32 @@ void DrawPlaced(CDC* pDC, const std::vector<Measured>& labels, const std::vector
     }
 }
 
-// The eight lists of a view port placed and drawn; the lists at the right
-// edge stand left of the ruler's parts where they meet them.
-void DrawLabelLists(CViewPort& view, CDC* pDC, RECT* client, std::vector<CRect> ruler)
+// The eight lists of a view port: each one's shown labels and the
+// rectangles they take.
+struct PlacedLists
 {
-    const CRect area(*client);
-    CFont* oldFont = pDC->SelectObject(view.GetLabelFont());
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = pDC->SetTextColor(view.GetTextColor());
     std::vector<Measured> lists[ViewLabel::enPositionCount];
+    std::vector<CRect> rects[ViewLabel::enPositionCount];
+};
+
+// The eight lists of a view port placed in the client area, measured in its
+// label font; the lists at the right edge stand left of the ruler's parts
+// where they meet them.
+PlacedLists PlaceLabelLists(CViewPort& view, CDC* pDC, const CRect& area, std::vector<CRect> ruler)
+{
+    PlacedLists placed;
+    auto& lists = placed.lists;
+    auto& rects = placed.rects;
+    CFont* oldFont = pDC->SelectObject(view.GetLabelFont());
     for (int position = 0; position < ViewLabel::enPositionCount; ++position)
     {
         lists[position] = Measure(pDC, view.GetLabels(position));
     }
+    pDC->SelectObject(oldFont);
     const auto& topLeft = lists[ViewLabel::enTopLeft];
     const auto& topRight = lists[ViewLabel::enTopRight];
     const auto& bottomLeft = lists[ViewLabel::enBottomLeft];
     const auto& bottomRight = lists[ViewLabel::enBottomRight];
-    std::vector<CRect> rects[ViewLabel::enPositionCount];
     rects[ViewLabel::enTopLeft] = Stack(topLeft, area.left, false, area.top, true);
     rects[ViewLabel::enTopRight] = Stack(
         topRight, area.right, true,
@@ -221,9 +229,19 @@ void DrawLabelLists(CViewPort& view, CDC* pDC, RECT* client, std::vector<CRect> 
     Settle(rects[ViewLabel::enBottom], corners, Away::Up);
     Settle(rects[ViewLabel::enLeft], corners, Away::Up);
     Settle(rects[ViewLabel::enRight], corners, Away::Up);
+    return placed;
+}
+
+// The eight lists of a view port placed and drawn.
+void DrawLabelLists(CViewPort& view, CDC* pDC, RECT* client, std::vector<CRect> ruler)
+{
+    const PlacedLists placed = PlaceLabelLists(view, pDC, *client, std::move(ruler));
+    CFont* oldFont = pDC->SelectObject(view.GetLabelFont());
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = pDC->SetTextColor(view.GetTextColor());
     for (int position = 0; position < ViewLabel::enPositionCount; ++position)
     {
-        DrawPlaced(pDC, lists[position], rects[position]);
+        DrawPlaced(pDC, placed.lists[position], placed.rects[position]);
     }
     pDC->SetTextColor(oldColor);
     pDC->SetBkMode(oldMode);
@@ -433,6 +451,28 @@ void MedImage::DrawLabels(CDC* pDC, RECT* client)
 void MedImage::DrawPreviewLabels(MetaView& preview, double zoom, CDC* pDC, RECT* client)
 {
     DrawLabelLists(preview, pDC, client, GetRulerParts(preview, pDC, zoom));
+}
+
+std::vector<CRect> MedImage::GetReservedAreas()
+{
+    CDC* dc = GetClientDC();
+    if (dc == nullptr || IsEmpty() || m_bBriefMode)
+    {
+        return {};
+    }
+    std::vector<CRect> areas = GetRulerParts(dc);
+    if (AreLabelsVisible())
+    {
+        CRect client;
+        GetClientRect(&client);
+        const PlacedLists placed = PlaceLabelLists(*this, dc, client, areas);
+        for (const std::vector<CRect>& rects : placed.rects)
+        {
+            std::copy_if(rects.begin(), rects.end(), std::back_inserter(areas),
+                         [](const CRect& rect) { return !rect.IsRectEmpty(); });
+        }
+    }
+    return areas;
 }
 
 void MedImage::DrawBriefLabels(CDC* pDC, RECT* rect)

@@ -27,7 +27,8 @@ public:
     void MoveBounds(const RECT& bounds);
     // The note of a region the pane shows, where the pane would cut it:
     // above the region instead of below, as far as the pane has room, and
-    // just inside its edges.
+    // inside its edges, clear of the pane's own labels and ruler where the
+    // pane leaves room.
     void KeepNoteInPane();
 
 private:

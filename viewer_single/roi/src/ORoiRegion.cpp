@@ -4,6 +4,9 @@
 #include "RoiDrawing.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace pelivo
 {
@@ -16,6 +19,9 @@ namespace
 constexpr int LabelDrop = 5;
 // The name stands this far right of the region, in window pixels.
 constexpr int NameGap = 4;
+// Window pixels between a note the pane's edges pushed in and the pane's
+// own labels and ruler.
+constexpr int ReservedClearance = 2;
 
 // A note moved from its corner to a place in window pixels, taken back to
 // image pixels (the pane rounds): one image pixel further when the place
@@ -27,6 +33,49 @@ int Inward(LONG back, LONG place, LONG corner)
         return -1;
     }
     return place > corner && back < place ? 1 : 0;
+}
+
+// The box the pane's edges pushed in stands clear of the pane's own labels
+// and ruler, inside the pane, at the nearest place where one of its edges
+// (or two) meets theirs; where it has no such place it stays.
+CPoint ClearOfReserved(ImagePane& pane, const CRect& inside, const CRect& box)
+{
+    std::vector<CRect> reserved = pane.GetReservedAreas();
+    std::vector<LONG> lefts{box.left};
+    std::vector<LONG> tops{box.top};
+    for (CRect& area : reserved)
+    {
+        // The box's frame stands one pixel outside it.
+        area.InflateRect(ReservedClearance + 1, ReservedClearance + 1);
+        lefts.insert(lefts.end(), {area.left - box.Width(), area.right});
+        tops.insert(tops.end(), {area.top - box.Height(), area.bottom});
+    }
+    const auto isClear = [&](const CRect& place)
+    {
+        CRect common;
+        if (!common.IntersectRect(&place, &inside) || !(common == place))
+        {
+            return false;
+        }
+        return std::none_of(reserved.begin(), reserved.end(),
+                            [&place](const CRect& area)
+                            { return CRect().IntersectRect(&place, &area) != FALSE; });
+    };
+    CPoint nearest = box.TopLeft();
+    LONG shortest = std::numeric_limits<LONG>::max();
+    for (const LONG left : lefts)
+    {
+        for (const LONG top : tops)
+        {
+            const LONG distance = std::abs(left - box.left) + std::abs(top - box.top);
+            if (distance < shortest && isClear(CRect(CPoint(left, top), box.Size())))
+            {
+                nearest = CPoint(left, top);
+                shortest = distance;
+            }
+        }
+    }
+    return nearest;
 }
 
 } // namespace
@@ -177,6 +226,7 @@ void ORoiRegion::KeepNoteInPane()
     {
         return;
     }
+    place = ClearOfReserved(*pane, client, CRect(place, size));
     // Back to image pixels a pixel further in where the pane's rounding
     // would leave the box short of the place.
     const POINT image = pane->ScreenToImage(place.x, place.y);
