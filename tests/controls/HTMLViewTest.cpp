@@ -1076,6 +1076,20 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
         }
     }
 }
+// Tens of thousands of unclosed blocks behind a drawing the parser reads
+// apart from the markup take the parser longer than a page nested within
+// the bound would: the page's text shows, at once.
+TEST_F(HTMLViewTest, APageTheParserTakesTooLongOnShowsItsText)
+{
+    std::string page = "<html><body><svg></></svg><style>";
+    for (int i = 0; i < 25000; ++i)
+        page += "<div>";
+    Write("slow.html", page + "Deepest</body></html>");
+    Open(Url("slow.html"));
+    DumpPicture(m_view.m_hWnd, "html-view-parsed-too-long");
+    EXPECT_GT(CountPixelsNear(ClientPictureOf(Browser()), CRect(0, 0, 200, 40), RGB(0, 0, 0), 60),
+              20);
+}
 // Hundreds of paragraphs or blocks in bold, italic or font elements closed
 // within them, the common misnesting, nest a few levels deep: the parser
 // closes each formatting element, moving what it held into the block.
