@@ -4,7 +4,6 @@
 #include "HTMLTokens.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <initializer_list>
 #include <unordered_map>
 #include <utility>
@@ -831,29 +830,10 @@ private:
 };
 } // namespace
 
-namespace
-{
-bool HasStartTag(std::string_view html, std::string_view name)
-{
-    for (std::size_t nAt = html.find('<'); nAt != std::string_view::npos;
-         nAt = html.find('<', nAt + 1))
-        if (html.size() - nAt > name.size() &&
-            std::equal(name.begin(), name.end(), html.begin() + std::ptrdiff_t(nAt) + 1,
-                       [](char chName, char ch) { return chName == (ch | 0x20); }))
-            return true;
-    return false;
-}
-} // namespace
-
-bool MayStopHTMLParser(std::string_view html)
-{
-    return HasStartTag(html, "select") && (HasStartTag(html, "svg") || HasStartTag(html, "math"));
-}
-
 std::string LimitNesting(std::string_view html, int nMaxDepth, int nMaxTables)
 {
     std::string page(html);
-    if (!MayStopHTMLParser(page) && IsParsedWithin(page, nMaxDepth, nMaxTables))
+    if (ParseNesting(page, nMaxDepth, nMaxTables) == enParsedNesting::Within)
         return page;
     return HoldParsedNesting(CNestingLimiter(html, nMaxDepth, nMaxTables).Run(), nMaxDepth,
                              nMaxTables);

@@ -6,15 +6,14 @@
 // content of a table within tables again for every table around it, so
 // that its time more than doubles with every table. Browsers bound the
 // nesting too, at a few hundred levels. A page whose tree, as the engine's
-// parser builds it, nests within the bound reaches the engine as it came
-// (but one the parser might stop the program on). Another is read once as
-// the engine's parser reads it, following which elements are open at each
-// point (those its rules close and open without tags as well); the tags of
-// an element that would open deeper than the bound, or of a table within
-// as many tables as they may nest, are left out, and what the element
-// holds goes into the one at the bound. Where that reading missed one of
-// the parser's ways, the tree the parser builds from what it wrote still
-// holds the bound (HTMLParsedNesting.h).
+// parser builds it, nests within the bound reaches the engine as it came.
+// Another is read once as the engine's parser reads it, following which
+// elements are open at each point (those its rules close and open without
+// tags as well); the tags of an element that would open deeper than the
+// bound, or of a table within as many tables as they may nest, are left
+// out, and what the element holds goes into the one at the bound. Where
+// that reading missed one of the parser's ways, the tree the parser builds
+// from what it wrote still holds the bound (HTMLParsedNesting.h).
 #pragma once
 
 #include <string>
@@ -27,9 +26,3 @@ constexpr int kMaxHTMLTableNesting = 6;
 
 std::string LimitNesting(std::string_view html, int nMaxDepth = kMaxHTMLNesting,
                          int nMaxTables = kMaxHTMLTableNesting);
-
-// Whether the markup may hold a drawing's or formula's element named as a
-// list of choices, on which the parser, taking it for HTML's while it
-// closes a list within a table, stops the program; the reading leaves
-// those out.
-bool MayStopHTMLParser(std::string_view html);

@@ -43,13 +43,15 @@ constexpr std::size_t kBlockHeader = (sizeof(SBlock) + alignof(std::max_align_t)
 
 // One parse, and the state the timer's signal reads. The signal jumps out
 // of the parser, unless it comes while the parser's memory is taken or
-// given back: the jump then waits until that is done.
+// given back: the jump then waits until that is done. So does a failed
+// check of the parser's own, which would end the program.
 struct SParse
 {
     sigjmp_buf jump;
     volatile std::sig_atomic_t bInParser = 0;
     volatile std::sig_atomic_t bInMemory = 0;
     volatile std::sig_atomic_t bStop = 0;
+    volatile std::sig_atomic_t bFailed = 0;
     SBlock blocks{&blocks, &blocks};
 };
 
@@ -93,6 +95,33 @@ bool InstallParseTimeHandler()
     return sigaction(ParseTimeSignal(), &action, &g_previousAction) == 0;
 }
 
+struct sigaction g_previousAbortAction;
+
+// The parser checks its state as it goes, and ends the program where a
+// check fails (on some markup of drawings and formulas within tables);
+// the markup is then refused. Anything else ends the program as it would
+// have.
+void OnParserAbort(int nSignal)
+{
+    SParse* pParse = t_pParse;
+    if (pParse == nullptr || !pParse->bInParser || pParse->bInMemory)
+    {
+        sigaction(SIGABRT, &g_previousAbortAction, nullptr);
+        raise(nSignal);
+        return;
+    }
+    pParse->bFailed = 1;
+    siglongjmp(pParse->jump, 1);
+}
+
+bool InstallParserAbortHandler()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnParserAbort;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGABRT, &action, &g_previousAbortAction) == 0;
+}
+
 void* Allocate(void* pUser, std::size_t nSize)
 {
     SParse& parse = *static_cast<SParse*>(pUser);
@@ -133,7 +162,7 @@ class CParseTimer
 public:
     explicit CParseTimer(SParse& parse)
     {
-        static const bool bHandled = InstallParseTimeHandler();
+        static const bool bHandled = InstallParseTimeHandler() && InstallParserAbortHandler();
         sigevent event = {};
         event.sigev_notify = SIGEV_THREAD_ID;
         event.sigev_signo = ParseTimeSignal();
@@ -166,7 +195,8 @@ private:
     bool m_bCreated = false;
 };
 
-// Parses the markup; null when the parse ran out of time or memory. Only
+// Parses the markup; null when the parse ran out of time or memory, or
+// failed. Only
 // plain data lives in this function, which the signal may jump back into.
 GumboOutput* ParseWithin(SParse& parse, const GumboOptions& options, const std::string& markup,
                          CParseTimer& timer, std::chrono::nanoseconds time)
@@ -179,13 +209,6 @@ GumboOutput* ParseWithin(SParse& parse, const GumboOptions& options, const std::
     parse.bInParser = 0;
     return pOutput;
 }
-
-enum class enParsed
-{
-    Within,
-    Beyond,
-    Stopped
-};
 
 const GumboVector* ChildrenOf(const GumboNode* pNode)
 {
@@ -276,8 +299,8 @@ bool FindBeyond(const GumboNode* pDocument, const std::string& markup, int nMaxD
 
 // Parses the markup within the time given and finds the tags of its tree's
 // elements beyond the bounds.
-enParsed CheckParsed(const std::string& markup, int nMaxDepth, int nMaxTables,
-                     std::vector<SSpan>& beyond)
+enParsedNesting CheckParsed(const std::string& markup, int nMaxDepth, int nMaxTables,
+                            std::vector<SSpan>& beyond)
 {
     const std::chrono::nanoseconds time = kParseTime + kParseTimePerByteAndLevel *
                                                            static_cast<long long>(markup.size()) *
@@ -301,11 +324,11 @@ enParsed CheckParsed(const std::string& markup, int nMaxDepth, int nMaxTables,
     {
         for (SBlock* pBlock = parse.blocks.pNext; pBlock != &parse.blocks;)
             std::free(std::exchange(pBlock, pBlock->pNext));
-        return enParsed::Stopped;
+        return parse.bFailed ? enParsedNesting::Failed : enParsedNesting::TooLong;
     }
     const bool bBeyond = FindBeyond(pOutput->document, markup, nMaxDepth, nMaxTables, beyond);
     gumbo_destroy_output(&options, pOutput);
-    return bBeyond ? enParsed::Beyond : enParsed::Within;
+    return bBeyond ? enParsedNesting::Beyond : enParsedNesting::Within;
 }
 
 // The markup without the tags given.
@@ -350,27 +373,39 @@ std::string TextOf(const std::string& markup)
 }
 } // namespace
 
-bool IsParsedWithin(const std::string& markup, int nMaxDepth, int nMaxTables)
+enParsedNesting ParseNesting(const std::string& markup, int nMaxDepth, int nMaxTables)
 {
     std::vector<SSpan> beyond;
-    return CheckParsed(markup, nMaxDepth, nMaxTables, beyond) == enParsed::Within;
+    return CheckParsed(markup, nMaxDepth, nMaxTables, beyond);
 }
+
+namespace
+{
+const char* WhyOnlyText(enParsedNesting parsed)
+{
+    switch (parsed)
+    {
+    case enParsedNesting::TooLong:
+        return "the page took its parser too long: only its text is shown";
+    case enParsedNesting::Failed:
+        return "the page's parser failed on it: only its text is shown";
+    default:
+        return "the page's tree nests too deep: only its text is shown";
+    }
+}
+} // namespace
 
 std::string HoldParsedNesting(std::string markup, int nMaxDepth, int nMaxTables)
 {
     for (int nRounds = 0;; ++nRounds)
     {
         std::vector<SSpan> beyond;
-        const enParsed parsed = CheckParsed(markup, nMaxDepth, nMaxTables, beyond);
-        if (parsed == enParsed::Within)
+        const enParsedNesting parsed = CheckParsed(markup, nMaxDepth, nMaxTables, beyond);
+        if (parsed == enParsedNesting::Within)
             return markup;
-        if (parsed == enParsed::Stopped || nRounds == kMaxRounds || beyond.empty())
+        if (parsed != enParsedNesting::Beyond || nRounds == kMaxRounds || beyond.empty())
         {
-            LogControlFailure("LimitNesting", parsed == enParsed::Stopped
-                                                  ? "the page took its parser too long: only "
-                                                    "its text is shown"
-                                                  : "the page's tree nests too deep: only its "
-                                                    "text is shown");
+            LogControlFailure("LimitNesting", WhyOnlyText(parsed));
             return TextOf(markup);
         }
         LogControlFailure("LimitNesting", "the page's tree nests deeper than its markup's "

@@ -3,9 +3,9 @@
 // it before its layout engine reads it (with low bounds, which a fuzzer
 // reaches). The engine's parser must then build no element nested deeper
 // than the bound allows, and no table within more tables; and a page whose
-// own tree stays within the bound must reach the engine as it came (one
-// the parser might stop on is not parsed as it came).
+// own tree stays within the bound must reach the engine as it came.
 #include "HTMLNesting.h"
+#include "HTMLParsedNesting.h"
 
 #include <gumbo.h>
 
@@ -79,10 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string markup = LimitNesting(page, kMaxDepth, kMaxTables);
     if (!IsWithin(markup))
         std::abort();
-    // The parse the bound checks a page on has its time; a page it took too
-    // long on once may come in time again.
-    if (markup != page && !MayStopHTMLParser(page) && IsWithin(page) &&
-        LimitNesting(page, kMaxDepth, kMaxTables) != page)
-        std::abort();
+    // The page's own tree, where the parser went through it (it fails on
+    // some markup, ending the program): the bound judges it as it is, and
+    // one within comes through whole. The parse the bound checks a page on
+    // has its time, which it may have taken too long on once.
+    const enParsedNesting parsed = ParseNesting(page, kMaxDepth, kMaxTables);
+    if (parsed == enParsedNesting::Within || parsed == enParsedNesting::Beyond)
+    {
+        const bool bWithin = IsWithin(page);
+        if (bWithin != (parsed == enParsedNesting::Within) ||
+            (bWithin && markup != page && LimitNesting(page, kMaxDepth, kMaxTables) != page))
+            std::abort();
+    }
     return 0;
 }

@@ -1078,17 +1078,25 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
 }
 // Tens of thousands of unclosed blocks behind a drawing the parser reads
 // apart from the markup take the parser longer than a page nested within
-// the bound would: the page's text shows, at once.
-TEST_F(HTMLViewTest, APageTheParserTakesTooLongOnShowsItsText)
+// the bound would; text given in a formula's text within a table fails one
+// of the parser's checks of its own state, which ended the program. The
+// page's text shows, at once.
+TEST_F(HTMLViewTest, APageTheParserCannotGoThroughShowsItsText)
 {
-    std::string page = "<html><body><svg></></svg><style>";
+    std::string deep = "<html><body><svg></></svg><style>";
     for (int i = 0; i < 25000; ++i)
-        page += "<div>";
-    Write("slow.html", page + "Deepest</body></html>");
-    Open(Url("slow.html"));
-    DumpPicture(m_view.m_hWnd, "html-view-parsed-too-long");
-    EXPECT_GT(CountPixelsNear(ClientPictureOf(Browser()), CRect(0, 0, 200, 40), RGB(0, 0, 0), 60),
-              20);
+        deep += "<div>";
+    const std::string pages[] = {deep + "Shown</body></html>",
+                                 "<html><body><table><math><mi><![CDATA[x]]>Shown"};
+    for (const std::string& page : pages)
+    {
+        Write("failing.html", page);
+        Open(Url("failing.html"));
+        DumpPicture(m_view.m_hWnd, "html-view-parser-failing");
+        EXPECT_GT(
+            CountPixelsNear(ClientPictureOf(Browser()), CRect(0, 0, 200, 40), RGB(0, 0, 0), 60), 20)
+            << page.substr(0, 60);
+    }
 }
 // Hundreds of paragraphs or blocks in bold, italic or font elements closed
 // within them, the common misnesting, nest a few levels deep: the parser
