@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
