@@ -107,22 +107,24 @@ endfunction()
 # The control library's sources and what they compile with, appended to the
 # two variables: the web view's JPEG codec core, litehtml's headers and the
 # library's private headers. FUZZ_ZENTIQ_LIBRARIES names the Debian
-# libraries they link (giflib, GIO, litehtml, libcurl). A macro, so that the
-# imported targets belong to the calling folder; one list for every fuzz
-# build that compiles the control library.
+# libraries they link (giflib, GIO, litehtml, gumbo, libcurl). A macro, so
+# that the imported targets belong to the calling folder; one list for every
+# fuzz build that compiles the control library.
 macro(fuzz_add_zentiq_parts sources_var includes_var)
   find_package(GIF REQUIRED)
   pkg_check_modules(GIO_UNIX REQUIRED IMPORTED_TARGET gio-unix-2.0)
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   find_path(LITEHTML_INCLUDE_DIR litehtml/litehtml.h REQUIRED)
   find_library(LITEHTML_LIBRARY litehtml REQUIRED)
+  find_library(GUMBO_LIBRARY gumbo REQUIRED)
   fuzz_glob_folders(${sources_var} ${includes_var} controls)
   fuzz_glob_outside(jpeg FUZZ_ZENTIQ_JPEG_SOURCES FUZZ_ZENTIQ_JPEG_INCLUDES)
   list(FILTER FUZZ_ZENTIQ_JPEG_SOURCES EXCLUDE REGEX "Quor(ex|al)Entries\\.cpp$")
   list(APPEND ${sources_var} ${FUZZ_ZENTIQ_JPEG_SOURCES})
   list(APPEND ${includes_var} ${FUZZ_ZENTIQ_JPEG_INCLUDES} ${FUZZ_SUITE_ROOT}/controls/src
        ${LITEHTML_INCLUDE_DIR})
-  set(FUZZ_ZENTIQ_LIBRARIES GIF::GIF PkgConfig::GIO_UNIX PkgConfig::CURL ${LITEHTML_LIBRARY})
+  set(FUZZ_ZENTIQ_LIBRARIES GIF::GIF PkgConfig::GIO_UNIX PkgConfig::CURL ${LITEHTML_LIBRARY}
+      ${GUMBO_LIBRARY})
 endmacro()
 
 # fuzz_glob_outside(<folder> <sources variable> <includes variable>)

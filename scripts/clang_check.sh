@@ -3,7 +3,7 @@
 # every fuzz build with clang and checks each source with clang's front end
 # (scripts/clang_check.py; the sources no fuzz build compiles with the
 # sanitizer build's commands), then builds the fuzz targets of the outside
-# decoders and runs each over its seeds.
+# decoders and of the web view's nesting bound and runs each over its seeds.
 # Usage: scripts/clang_check.sh [build folder]   (after the sanitizer build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -25,6 +25,7 @@ cmake --build "$OUT/rle" -j "$JOBS" --target FuzzRleDecode
 cmake --build "$OUT/jpeg2000" -j "$JOBS" --target FuzzJ2kDecode
 cmake --build "$OUT/jpeg" -j "$JOBS" \
     --target QuorexTurboFuzz QuorexDct12Fuzz QuorexLosslessFuzz
+cmake --build "$OUT/controls" -j "$JOBS" --target FuzzHTMLNesting
 
 # Each target over its seeds, then a few hundred inputs made from them; a
 # finding stops the run and leaves its input in the run's folder.
@@ -49,3 +50,5 @@ run "$OUT/jpeg/QuorexTurboFuzz" "$ROOT/fuzz/jpeg/seeds/turbo"
 for fuzzer in QuorexDct12Fuzz QuorexLosslessFuzz; do
     run "$OUT/jpeg/$fuzzer" "$ROOT/tests/data/jpeg"
 done
+# Pages of drawings and formulas, raw text and misnested formatting.
+run "$OUT/controls/FuzzHTMLNesting" "$ROOT/fuzz/controls/seeds/nesting"

@@ -8,7 +8,8 @@
 // Tables made by style sheets nest only so deep as tables too: the time a
 // page takes grows some threefold with each table up to the bound; past
 // it, each further level, laid out as blocks, adds the same time (per_tag
-// stays flat), where each had multiplied it.
+// stays flat), where each had multiplied it. So too behind a drawing the
+// parser reads apart from the markup.
 #include "FreshProcess.h"
 #include "HTMLView.h"
 #include "TimedSteps.h"
@@ -26,6 +27,7 @@ struct SNesting
 {
     const char* pszOpen;
     const char* pszClose;
+    const char* pszBefore = "";
 };
 
 constexpr SNesting kDivs{"<div>", "</div>"};
@@ -33,6 +35,9 @@ constexpr SNesting kSpans{"<span>", "</span>"};
 constexpr SNesting kTables{"<table><tr><td>", "</td></tr></table>"};
 constexpr SNesting kLists{"<ul><li>", "</li></ul>"};
 constexpr SNesting kBold{"<b>", "</b>"};
+// Behind a drawing whose empty end tag makes the engine's parser read the
+// style sheet after it as elements.
+constexpr SNesting kDivsAfterDrawing{"<div>", "</div>", "<svg></></svg><style>"};
 // A table made by style sheets: each level a cell of text beside a cell
 // holding the next level.
 constexpr SNesting kStyledTables{
@@ -47,6 +52,7 @@ void OpenNestedPage(benchmark::State& state, SNesting nesting, bool bClosed)
                              std::to_string(getpid()) + ".html";
     {
         std::ofstream page(path, std::ios::binary);
+        page << nesting.pszBefore;
         for (int i = 0; i < nDepth; ++i)
             page << nesting.pszOpen;
         page << "deepest";
@@ -77,6 +83,11 @@ BENCHMARK_CAPTURE(OpenNestedPage, UnclosedDivs, kDivs, false)
     ->Name("Controls/WebView/Nested/UnclosedDivs")
     ->Arg(2500)
     ->Arg(12000)
+    ->Arg(25000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenNestedPage, UnclosedDivsAfterDrawing, kDivsAfterDrawing, false)
+    ->Name("Controls/WebView/Nested/UnclosedDivsAfterDrawing")
+    ->Arg(6000)
     ->Arg(25000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenNestedPage, ClosedDivs, kDivs, true)

@@ -1,5 +1,6 @@
 #include "HTMLNesting.h"
 
+#include "HTMLParsedNesting.h"
 #include "HTMLTokens.h"
 
 #include <algorithm>
@@ -185,6 +186,7 @@ private:
     {
         Written, // the end tags of what it closes are written in its place
         Kept,    // written as it came
+        Moved,   // written as it came, the element closed by the parser's moves
         Dropped  // left out
     };
 
@@ -535,9 +537,11 @@ private:
 
     // What a formatting element's end tag closes: up to it when no block
     // lies above it, the formatting elements above it then opened again
-    // further on. With a block above, the parser moves things about
-    // without nesting deeper, and it stays open here. One closed already
-    // is not opened again.
+    // further on. With a block above, the parser moves the block out of it
+    // and closes it, without nesting deeper; counted open here, hundreds of
+    // paragraphs misnested so took the bound. Out of the scope of an
+    // element above, it stays open. One closed already is not opened
+    // again.
     enEnd CloseFormatting(const std::string& name)
     {
         const int nAt = FindFromTop([&](const SOpen& open) { return open.name == name; }, kMarker);
@@ -554,9 +558,19 @@ private:
         }
         if (nAt < 0)
             return enEnd::Dropped;
+        bool bBlockAbove = false;
         for (std::size_t i = std::size_t(nAt) + 1; i < m_open.size(); ++i)
-            if (m_open[i].rules & (kSpecial | kScope))
+        {
+            if (m_open[i].rules & kScope)
                 return enEnd::Kept;
+            bBlockAbove = bBlockAbove || (m_open[i].rules & kSpecial) != 0;
+        }
+        if (bBlockAbove)
+        {
+            m_nDepth -= Weight(m_open[std::size_t(nAt)]);
+            m_open.erase(m_open.begin() + nAt);
+            return enEnd::Moved;
+        }
         PopTo(nAt);
         return enEnd::Written;
     }
@@ -607,7 +621,8 @@ private:
         }
         if ((HtmlRulesOf(tag.name) & kTablePart) && IsInTableLeftOut())
             return tag.nEnd;
-        if (CloseElement(tag.name) == enEnd::Kept)
+        const enEnd end = CloseElement(tag.name);
+        if (end == enEnd::Kept || end == enEnd::Moved)
             Copy(nAt, tag.nEnd);
         return tag.nEnd;
     }
@@ -817,5 +832,9 @@ private:
 
 std::string LimitNesting(std::string_view html, int nMaxDepth, int nMaxTables)
 {
-    return CNestingLimiter(html, nMaxDepth, nMaxTables).Run();
+    std::string page(html);
+    if (ParseNesting(page, nMaxDepth, nMaxTables) == enParsedNesting::Within)
+        return page;
+    return HoldParsedNesting(CNestingLimiter(html, nMaxDepth, nMaxTables).Run(), nMaxDepth,
+                             nMaxTables);
 }

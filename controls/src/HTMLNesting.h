@@ -5,13 +5,15 @@
 // gigabytes, and ended in a stack overflow; and the engine lays out the
 // content of a table within tables again for every table around it, so
 // that its time more than doubles with every table. Browsers bound the
-// nesting too, at a few hundred levels. The markup is read once as the
-// engine's parser reads it, following which elements are open at each
-// point (those its rules close and open without tags as well); the tags of
-// an element that would open deeper than the bound, or of a table within
-// as many tables as they may nest, are left out, and what the element holds
-// goes into the one at the bound. From the markup written the parser builds
-// the elements it builds from the page, but for those left out.
+// nesting too, at a few hundred levels. A page whose tree, as the engine's
+// parser builds it, nests within the bound reaches the engine as it came.
+// Another is read once as the engine's parser reads it, following which
+// elements are open at each point (those its rules close and open without
+// tags as well); the tags of an element that would open deeper than the
+// bound, or of a table within as many tables as they may nest, are left
+// out, and what the element holds goes into the one at the bound. Where
+// that reading missed one of the parser's ways, the tree the parser builds
+// from what it wrote still holds the bound (HTMLParsedNesting.h).
 #pragma once
 
 #include <string>

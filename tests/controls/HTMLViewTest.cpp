@@ -8,8 +8,10 @@
 // dropping a load in progress; the pictures of a page asked for a few at a
 // time; a page printed to PDF; pictures of every kind blended over the
 // page, damaged ones left out, with dotted and dashed borders; pages nested
-// tens of thousands deep; tables nested past the bound, made by the markup
-// or by style sheets, laid out as blocks; and a page whose parsing stopped
+// tens of thousands deep, some behind a drawing the parser reads apart
+// from its markup; a list and a table after hundreds of misnested
+// formatting elements; tables nested past the bound, made by the markup or
+// by style sheets, laid out as blocks; and a page whose parsing stopped
 // the program.
 #include "HTMLView.h"
 #include "ControlTestSupport.h"
@@ -1020,7 +1022,9 @@ TEST_F(HTMLViewTest, PagesOfDeeplyNestedStyledTablesShowTheirText)
 // elements nest only a few hundred deep, and what lies deeper goes into the
 // element at that depth. The picture and text at the bottom of the page
 // show; where each block moves its content a pixel to the right, they stand
-// in view, a few hundred pixels in at most, not thousands.
+// in view, a few hundred pixels in at most, not thousands. So too after a
+// drawing or formula whose empty end tag makes the parser's next end tag
+// close nothing, the style sheet then part of the drawing.
 TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
 {
     struct SNesting
@@ -1028,6 +1032,7 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
         const char* pszOpen;
         const char* pszClose;
         int nDepth;
+        const char* pszBefore = "";
     };
     const SNesting nestings[] = {
         {"<div>", "", 25000},
@@ -1038,11 +1043,14 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
         {"<ul><li>", "", 6000},
         {"<b><i>", "", 6000},
         {"<div style=\"margin-left:1px\">", "", 6000},
+        {"<div style=\"margin-left:1px\">", "", 6000, "<svg></></svg><style>"},
+        {"<div style=\"margin-left:1px\">", "", 6000, "<math></></math><style>"},
     };
     for (const SNesting& nesting : nestings)
     {
         std::string page = "<html><head><style>*{margin:0;padding:0;border-spacing:0}</style>"
-                           "</head><body>";
+                           "</head><body>" +
+                           std::string(nesting.pszBefore);
         for (int i = 0; i < nesting.nDepth; ++i)
             page += nesting.pszOpen;
         page += "<img src=\"picture.bmp\" width=\"40\" height=\"30\"><br>Deepest";
@@ -1052,18 +1060,94 @@ TEST_F(HTMLViewTest, ADeeplyNestedPageShowsWhatLiesBeyondTheDeepestElement)
         Open(Url("nested.html"));
         const WindowPicture picture = ClientPictureOf(Browser());
         const CRect shown = BoundsOf(picture, kPictureColour);
-        EXPECT_EQ(shown.Width(), 40) << nesting.pszOpen << nesting.nDepth;
-        EXPECT_EQ(shown.Height(), 30) << nesting.pszOpen << nesting.nDepth;
+        EXPECT_EQ(shown.Width(), 40) << nesting.pszBefore << nesting.pszOpen << nesting.nDepth;
+        EXPECT_EQ(shown.Height(), 30) << nesting.pszBefore << nesting.pszOpen << nesting.nDepth;
         EXPECT_GT(CountPixelsNear(
                       picture, CRect(shown.left, shown.bottom, shown.left + 100, shown.bottom + 30),
                       RGB(0, 0, 0), 60),
                   20)
-            << nesting.pszOpen << nesting.nDepth << ": no text below the picture";
+            << nesting.pszBefore << nesting.pszOpen << nesting.nDepth
+            << ": no text below the picture";
         if (std::string(nesting.pszOpen).find("margin") != std::string::npos)
         {
-            DumpPicture(m_view.m_hWnd, "html-view-deeply-nested");
-            EXPECT_GE(shown.left, 100);
+            DumpPicture(m_view.m_hWnd, std::string("html-view-deeply-nested") +
+                                           (*nesting.pszBefore ? "-after-drawing" : ""));
+            EXPECT_GE(shown.left, 100) << nesting.pszBefore;
         }
+    }
+}
+// Tens of thousands of unclosed blocks behind a drawing the parser reads
+// apart from the markup take the parser longer than a page nested within
+// the bound would; text given in a formula's text within a table fails one
+// of the parser's checks of its own state, which ended the program. The
+// page's text shows, at once.
+TEST_F(HTMLViewTest, APageTheParserCannotGoThroughShowsItsText)
+{
+    std::string deep = "<html><body><svg></></svg><style>";
+    for (int i = 0; i < 25000; ++i)
+        deep += "<div>";
+    const std::string pages[] = {deep + "Shown</body></html>",
+                                 "<html><body><table><math><mi><![CDATA[x]]>Shown"};
+    for (const std::string& page : pages)
+    {
+        Write("failing.html", page);
+        Open(Url("failing.html"));
+        DumpPicture(m_view.m_hWnd, "html-view-parser-failing");
+        EXPECT_GT(
+            CountPixelsNear(ClientPictureOf(Browser()), CRect(0, 0, 200, 40), RGB(0, 0, 0), 60), 20)
+            << page.substr(0, 60);
+    }
+}
+// Hundreds of paragraphs or blocks in bold, italic or font elements closed
+// within them, the common misnesting, nest a few levels deep: the parser
+// closes each formatting element, moving what it held into the block.
+// What follows keeps its elements: a list's items and a table's cells each
+// show their own background, one item below the other, one cell beside the
+// other.
+TEST_F(HTMLViewTest, AListAndTableAfterHundredsOfMisnestedFormattingElementsShowApart)
+{
+    constexpr COLORREF kFirstItem = RGB(255, 0, 0);
+    constexpr COLORREF kSecondItem = RGB(0, 0, 255);
+    constexpr COLORREF kSecondCell = RGB(0, 255, 0);
+    struct SMisnesting
+    {
+        const char* pszMisnested;
+        const char* pszBefore = "";
+    };
+    // A page with a drawing and a list of choices is read apart from the
+    // parser.
+    const SMisnesting misnestings[] = {
+        {"<b><p>1</b>2</p>"},
+        {"<font><p>1</font>2</p>"},
+        {"<i><div>1</i>2</div>"},
+        {"<b><p>1</b>2</p>", "<svg width=\"1\" height=\"1\"></svg><select></select>"}};
+    for (const auto& [pszMisnested, pszBefore] : misnestings)
+    {
+        std::string page = "<html><head><style>p,div{margin:0;font-size:1px;line-height:1px}"
+                           "</style></head><body>" +
+                           std::string(pszBefore);
+        for (int i = 0; i < 300; ++i)
+            page += pszMisnested;
+        page += "<ul><li style=\"background-color:#FF0000\">one</li>"
+                "<li style=\"background-color:#0000FF\">two</li></ul>"
+                "<table><tr><td style=\"background-color:#FFFF00\">c1</td>"
+                "<td style=\"background-color:#00FF00\">c2</td></tr></table></body></html>";
+        Write("misnested.html", page);
+        Open(Url("misnested.html"));
+        DumpPicture(m_view.m_hWnd, "html-view-misnested-formatting");
+        const WindowPicture picture = ClientPictureOf(Browser());
+        const CRect first = BoundsOf(picture, kFirstItem);
+        const CRect second = BoundsOf(picture, kSecondItem);
+        const CRect firstCell = BoundsOf(picture, kCellColour);
+        const CRect secondCell = BoundsOf(picture, kSecondCell);
+        ASSERT_FALSE(first.IsRectEmpty()) << pszBefore << pszMisnested;
+        ASSERT_FALSE(second.IsRectEmpty()) << pszBefore << pszMisnested;
+        ASSERT_FALSE(firstCell.IsRectEmpty()) << pszBefore << pszMisnested;
+        ASSERT_FALSE(secondCell.IsRectEmpty()) << pszBefore << pszMisnested;
+        EXPECT_LE(first.bottom, second.top) << pszBefore << pszMisnested;
+        EXPECT_LE(second.bottom, firstCell.top) << pszBefore << pszMisnested;
+        EXPECT_LE(firstCell.right, secondCell.left) << pszBefore << pszMisnested;
+        EXPECT_EQ(firstCell.top, secondCell.top) << pszBefore << pszMisnested;
     }
 }
 // A list of choices named within a formula in a table, and another in the
