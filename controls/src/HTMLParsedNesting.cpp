@@ -2,8 +2,6 @@
 
 #include "ControlLog.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csetjmp>
@@ -209,15 +207,6 @@ GumboOutput* ParseWithin(SParse& parse, const GumboOptions& options, const std::
     return pOutput;
 }
 
-const GumboVector* ChildrenOf(const GumboNode* pNode)
-{
-    if (pNode->type == GUMBO_NODE_DOCUMENT)
-        return &pNode->v.document.children;
-    if (pNode->type == GUMBO_NODE_ELEMENT || pNode->type == GUMBO_NODE_TEMPLATE)
-        return &pNode->v.element.children;
-    return nullptr;
-}
-
 // A stretch of the markup: a tag.
 struct SSpan
 {
@@ -371,6 +360,15 @@ std::string TextOf(const std::string& markup)
     return text;
 }
 } // namespace
+
+const GumboVector* ChildrenOf(const GumboNode* pNode)
+{
+    if (pNode->type == GUMBO_NODE_DOCUMENT)
+        return &pNode->v.document.children;
+    if (pNode->type == GUMBO_NODE_ELEMENT || pNode->type == GUMBO_NODE_TEMPLATE)
+        return &pNode->v.element.children;
+    return nullptr;
+}
 
 enParsedNesting ParseNesting(const std::string& markup, int nMaxDepth, int nMaxTables)
 {

@@ -9,6 +9,8 @@
 // is stopped too; the engine is given only markup this parse went through.
 #pragma once
 
+#include <gumbo.h>
+
 #include <string>
 
 enum class enParsedNesting
@@ -20,6 +22,9 @@ enum class enParsedNesting
     TooLong, // the parse took longer than such a tree would
     Failed   // one of the parser's checks of its own state failed
 };
+
+// A node's children in the parser's tree; null for text.
+const GumboVector* ChildrenOf(const GumboNode* pNode);
 
 // How the tree of the markup nests.
 enParsedNesting ParseNesting(const std::string& markup, int nMaxDepth, int nMaxTables);

@@ -24,15 +24,6 @@ constexpr int kMaxTables = 3;
 // unasked.
 constexpr int kMaxBelowBody = kMaxDepth + 2;
 
-const GumboVector* ChildrenOf(const GumboNode* pNode)
-{
-    if (pNode->type == GUMBO_NODE_DOCUMENT)
-        return &pNode->v.document.children;
-    if (pNode->type == GUMBO_NODE_ELEMENT || pNode->type == GUMBO_NODE_TEMPLATE)
-        return &pNode->v.element.children;
-    return nullptr;
-}
-
 bool IsTable(const GumboNode* pNode)
 {
     return pNode->type == GUMBO_NODE_ELEMENT && pNode->v.element.tag == GUMBO_TAG_TABLE &&
