@@ -2,7 +2,8 @@
 # Builds every target, the benchmarks included, with the sanitizers on and
 # runs every test program; ends with the number of test cases run and failed.
 # Then checks that clang, the fuzz targets' compiler, takes every source and
-# runs the outside decoders' fuzz targets over their seeds.
+# runs the outside decoders' and the web view's nesting bound's fuzz targets
+# over their seeds.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
